@@ -1,0 +1,54 @@
+#include "infotable/format.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tessel {
+
+std::string formatDefault(double value, int significantDigits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", significantDigits, value);
+    std::string s(buf);
+    // Widen the exponent to three digits, as the suite's files have always shown it.
+    size_t e = s.find_first_of("eE");
+    if (e != std::string::npos && e + 2 <= s.size()) {
+        size_t digits = e + 2;  // after the sign
+        size_t count = s.size() - digits;
+        if (count < 3) s.insert(digits, 3 - count, '0');
+    }
+    return s;
+}
+
+std::string formatDefault(double value) { return formatDefault(value, 6); }
+
+std::string buildDate() { return __DATE__; }
+
+std::string resultNameAfterLastDot(std::string_view input, std::string_view extension) {
+    size_t dot = input.rfind('.');
+    std::string out;
+    if (dot != std::string_view::npos) out.assign(input.substr(0, dot + 1));
+    out.append(extension);
+    return out;
+}
+
+std::string resultNameDropLastThree(std::string_view input, std::string_view extension) {
+    std::string out(input.substr(0, input.size() >= 3 ? input.size() - 3 : 0));
+    out.append(extension);
+    return out;
+}
+
+std::string ctimeText(std::time_t when) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    char buf[64];
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[tm.tm_wday % 7], months[tm.tm_mon % 12],
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900 + tm.tm_year);
+    return buf;
+}
+
+std::string ctimeNow() { return ctimeText(std::time(nullptr)); }
+
+}  // namespace tessel

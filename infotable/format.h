@@ -1,0 +1,33 @@
+// Small text helpers shared by every program: number formats, the build date of the banners,
+// the names of result files, and the date line of result files.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// The default stream format: at most six significant digits, the shorter of plain and exponent
+// notation, the exponent written with at least three digits (1e+006, 1.5e-007).
+std::string formatDefault(double value);
+
+// Like formatDefault, but with the given number of significant digits (1..17).
+std::string formatDefault(double value, int significantDigits);
+
+// The date this program was built, as "Jul 23 2000".
+std::string buildDate();
+
+// A result name cut after the last "." of the input name, followed by the extension:
+// "data/t.isf" + "apx" -> "data/t.apx"; a name without "." gives the extension alone.
+std::string resultNameAfterLastDot(std::string_view input, std::string_view extension);
+
+// The front-end's form: the input name without its last three characters, then the extension.
+std::string resultNameDropLastThree(std::string_view input, std::string_view extension);
+
+// The standard ctime text of a time, with its line break: "Fri Dec 11 19:00:00 2026\n".
+std::string ctimeText(std::time_t when);
+// ctimeText of the current time.
+std::string ctimeNow();
+
+}  // namespace tessel
