@@ -25,8 +25,8 @@ struct ExampleList {
 // Lenient: omnirule, classifier, discretisator and the front-end.
 enum class StreamVariant { Strict, Lenient };
 
-// A failed read: the message (without line break) and, for the strict variant, the exit code
-// the program ends with.
+// A failed read: the message (without final line break) and the exit code the program ends with
+// (the strict variant's distinctive codes; -1 for the lenient variant).
 struct StreamError {
     std::string message;
     int exitCode = 0;

@@ -1,0 +1,53 @@
+// Unions of decision classes and their rough approximations under a consistency level.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "approx/bitset.h"
+#include "approx/dominance.h"
+#include "infotable/information_table.h"
+
+namespace tessel {
+
+enum class UnionKind { Downward, Upward };  // "At most" t, "At least" t
+
+struct DecisionUnion {
+    int classNumber = 0;  // t, 1-based
+    UnionKind kind = UnionKind::Downward;
+    Preference preference = Preference::Gain;  // of the decision attribute
+    BitWords members;                          // active examples of the union, by position
+    int memberCount = 0;
+};
+
+// 2K - 2 unions: at most 1 .. K-1, then at least 2 .. K. The union at index i of the first half and
+// the one at index i + K - 1 are complementary.
+std::vector<DecisionUnion> buildUnions(const InformationTable& table);
+
+struct UnionApproximation {
+    int classIndex = 0;  // class number - 1
+    BitWords lower, upper, boundary;
+    int lowerCount = 0, upperCount = 0, boundaryCount = 0;
+};
+
+// Lower approximations: a member x is in when |cone(x) & union| / |cone(x)| >= level, the cone being
+// D+(x) for an upward union and D-(x) for a downward one.
+std::vector<UnionApproximation> computeLowerApproximations(const DominanceRelation& relation,
+                                                           const std::vector<DecisionUnion>& unions, double level);
+// Upper approximations by complement within the active examples; needs every lower approximation.
+void computeUpperApproximations(const DominanceRelation& relation, std::vector<UnionApproximation>& approximations);
+// Boundary = upper minus lower.
+void computeBoundaries(std::vector<UnionApproximation>& approximations);
+
+// All three steps in order.
+std::vector<UnionApproximation> computeApproximations(const DominanceRelation& relation,
+                                                      const std::vector<DecisionUnion>& unions, double level);
+
+// lowerCount / upperCount; no value when the upper approximation is empty.
+std::optional<double> accuracy(const UnionApproximation& approximation);
+
+// (|U| - |B|) / |U| with B the union of the boundaries of the downward unions.
+double qualityOfSorting(const DominanceRelation& relation, const std::vector<DecisionUnion>& unions,
+                        const std::vector<UnionApproximation>& approximations);
+
+}  // namespace tessel

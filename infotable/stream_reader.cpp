@@ -1,0 +1,410 @@
+#include "infotable/stream_reader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string_view>
+#include <unordered_map>
+
+namespace tessel {
+
+const Attribute* TableHeader::decisionAttribute() const {
+    for (const Attribute& a : attributes)
+        if (a.active && a.decision) return &a;
+    return nullptr;
+}
+
+namespace {
+
+constexpr size_t kSkipLineLimit = 1000;   // "skip the line" never discards more than this
+constexpr size_t kStrictListLimit = 999;  // longest value list text of the strict variant
+constexpr size_t kLenientListLimit = 99;  // ... and of the lenient one
+
+// Whitespace as stream extraction sees it.
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the whole file at once; a carriage return before a line break is dropped so that files
+// written on Windows read the same. False when the file cannot be opened or read.
+bool loadFile(const std::string& fileName, std::string& text) {
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return false;
+    text.clear();
+    char chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) return false;
+    if (text.find('\r') != std::string::npos) {
+        size_t out = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[out++] = text[i];
+        text.resize(out);
+    }
+    return true;
+}
+
+// The word/character primitives of the reader over a text held in memory.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    void rewind() { p_ = begin_; }
+    bool atEnd() const { return p_ == end_; }
+    void skipBlanks() {
+        while (p_ != end_ && isBlank(*p_)) ++p_;
+    }
+    // The next run of non-blank characters; empty at the end of the text.
+    std::string_view readWord() {
+        skipBlanks();
+        const char* start = p_;
+        while (p_ != end_ && !isBlank(*p_)) ++p_;
+        return {start, static_cast<size_t>(p_ - start)};
+    }
+    // The next non-blank character, or -1 at the end of the text.
+    int readChar() {
+        skipBlanks();
+        if (p_ == end_) return -1;
+        return static_cast<unsigned char>(*p_++);
+    }
+    void putBack() { --p_; }
+    // After a "*": true when another "*" follows, or nothing but blanks up to the end of the text
+    // (a file whose last line is a lone "*").
+    bool endMarkerFollows() const {
+        if (p_ != end_ && *p_ == '*') return true;
+        for (const char* q = p_; q != end_; ++q)
+            if (!isBlank(*q)) return false;
+        return true;
+    }
+    int peek() const { return p_ == end_ ? -1 : static_cast<unsigned char>(*p_); }
+    void skipLine() {
+        size_t n = 0;
+        while (p_ != end_ && n < kSkipLineLimit) {
+            ++n;
+            if (*p_++ == '\n') break;
+        }
+    }
+    // Reads words until one equals marker; false when the text ends first.
+    bool findWord(std::string_view marker) {
+        for (;;) {
+            std::string_view w = readWord();
+            if (w.empty()) return false;
+            if (w == marker) return true;
+        }
+    }
+    // The characters up to the next ']' (consumed), at most limit of them; false when no ']'
+    // follows within the limit.
+    bool readList(size_t limit, std::string_view& list) {
+        size_t avail = static_cast<size_t>(end_ - p_);
+        size_t span = avail < limit + 1 ? avail : limit + 1;
+        const void* close = std::memchr(p_, ']', span);
+        if (!close) return false;
+        const char* c = static_cast<const char*>(close);
+        list = {p_, static_cast<size_t>(c - p_)};
+        p_ = c + 1;
+        return true;
+    }
+
+    // A 32-bit signed decimal integer as stream extraction reads it: optional sign, then digits;
+    // the characters it takes stay taken even when it fails. False on no digits or overflow.
+    bool readInteger(double& value) {
+        skipBlanks();
+        bool negative = false;
+        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative = *p_++ == '-';
+        uint64_t magnitude = 0;
+        bool digits = false, overflow = false;
+        while (p_ != end_ && isDigit(*p_)) {
+            digits = true;
+            if (magnitude <= (uint64_t{1} << 40)) magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
+            else overflow = true;
+            ++p_;
+        }
+        if (!digits || overflow) return false;
+        if (negative ? magnitude > uint64_t{1} + INT32_MAX : magnitude > INT32_MAX) return false;
+        int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        value = static_cast<double>(v);
+        return true;
+    }
+
+    // A decimal number as stream extraction reads a double: it takes sign, digits, one decimal
+    // point and an exponent ("e" after a digit, optional sign, digits), then converts what it took;
+    // the conversion fails unless all of it is a number ("1e", "." fail; "5." is 5) or on overflow.
+    bool readNumber(double& value) {
+        skipBlanks();
+        const char* start = p_;
+        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+        bool mantissa = false, point = false, exponent = false;
+        while (p_ != end_) {
+            char c = *p_;
+            if (isDigit(c)) {
+                mantissa = true;
+            } else if (c == '.' && !point && !exponent) {
+                point = true;
+            } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
+                exponent = true;
+                if (p_ + 1 != end_ && (p_[1] == '+' || p_[1] == '-')) ++p_;
+            } else {
+                break;
+            }
+            ++p_;
+        }
+        if (!mantissa || !isDigit(p_[-1])) {
+            // "5." is complete; anything else that does not end in a digit is not.
+            if (!(mantissa && p_[-1] == '.')) return false;
+        }
+        const char* first = start;
+        if (*first == '+') ++first;
+        auto [ptr, ec] = std::from_chars(first, p_, value, std::chars_format::general);
+        if (ec == std::errc() && ptr == p_) return true;
+        if (ec != std::errc::result_out_of_range) return false;
+        // Out of range: overflow fails, underflow gives the nearest representable value.
+        return convertOutOfRange(first, p_, value);
+    }
+
+private:
+    static bool convertOutOfRange(const char* first, const char* last, double& value) {
+        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        std::string text(first, last);
+        char* stop = nullptr;
+        double v = strtod_l(text.c_str(), &stop, cLocale);
+        if (stop != text.c_str() + text.size()) return false;
+        if (v == HUGE_VAL || v == -HUGE_VAL) return false;
+        value = v;
+        return true;
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+};
+
+StreamError makeError(StreamVariant variant, std::string message, int strictCode) {
+    return StreamError{std::move(message), variant == StreamVariant::Strict ? strictCode : -1};
+}
+
+std::string noMarker(std::string_view marker, const std::string& fileName) {
+    return "Error: There is no '" + std::string(marker) + "' in file: " + fileName;
+}
+
+std::string noEnd(const std::string& fileName) {
+    return "Error: Unexpected end of file in '**EXAMPLES' section of file: " + fileName;
+}
+
+std::string noAttributes(const std::string& fileName) { return "Error: No attribute declared in file: " + fileName; }
+
+// Splits a value list text at ",", dropping blanks and tabs wherever they stand; the last value
+// is kept even when empty, so "[]" declares one empty value.
+void splitValues(std::string_view list, std::vector<std::string>& values) {
+    std::string current;
+    for (char c : list) {
+        if (c == ' ' || c == '\t') continue;
+        if (c == ',') {
+            values.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    values.push_back(std::move(current));
+}
+
+// Value lookup with the first-hit rule; long value lists go through a hash map.
+class ValueIndex {
+public:
+    explicit ValueIndex(const Attribute& a) : attribute_(&a) {
+        if (a.values.size() > 8)
+            for (size_t i = 0; i < a.values.size(); ++i) map_.emplace(a.values[i], static_cast<int>(i));
+    }
+    int find(std::string_view word) const {
+        if (map_.empty()) return attribute_->findValue(word);
+        auto it = map_.find(word);
+        return it == map_.end() ? -1 : it->second;
+    }
+
+private:
+    const Attribute* attribute_;
+    std::unordered_map<std::string_view, int> map_;
+};
+
+}  // namespace
+
+std::optional<StreamError> readTableHeader(const std::string& fileName, StreamVariant variant, TableHeader& header) {
+    const bool strict = variant == StreamVariant::Strict;
+    header.attributes.clear();
+    std::string text;
+    if (!loadFile(fileName, text)) return makeError(variant, "Unable to open file: " + fileName, 888);
+    Cursor in(text);
+
+    if (!in.findWord("**ATTRIBUTES")) return makeError(variant, noMarker("**ATTRIBUTES", fileName), 888);
+    in.skipLine();
+
+    std::vector<Attribute>& attributes = header.attributes;
+    for (;;) {
+        int sign = in.readChar();
+        if (sign != '+' && sign != '-') {
+            if (sign != -1) in.putBack();
+            break;
+        }
+        Attribute a;
+        a.active = sign == '+';
+        std::string_view word = in.readWord();
+        size_t colon = word.find(':');
+        if (colon == std::string_view::npos)
+            return makeError(variant, "Error: There is no ':' after attribute name '" + std::string(word) + "'.", 222);
+        a.name.assign(word.substr(0, colon));
+        a.name.append(word.substr(colon + 1));
+
+        int c = in.readChar();
+        if (c == '(') {
+            std::string_view kind = in.readWord();
+            if (kind == "continuous)") a.kind = AttributeKind::Continuous;
+            else if (kind == "integer)") a.kind = AttributeKind::Integer;
+            else if (strict) return StreamError{"Error: Bad attribute type.", 123};
+        } else if (c == '[') {
+            std::string_view list;
+            if (!in.readList(strict ? kStrictListLimit : kLenientListLimit, list))
+                return makeError(variant,
+                                 "Error: There is no ']' at the end of possible values list at attribute '" + a.name +
+                                     "'",
+                                 2222);
+            a.kind = AttributeKind::Qualitative;
+            splitValues(list, a.values);
+        } else if (strict) {
+            return StreamError{"Error: Bad character after atribute '" + a.name + "'.\nExpected '(' or '['", 222};
+        }
+        in.skipLine();
+        a.position = static_cast<int>(attributes.size());
+        attributes.push_back(std::move(a));
+    }
+
+    for (std::string_view word = in.readWord(); word == "decision:"; word = in.readWord()) {
+        std::string_view name = in.readWord();
+        for (Attribute& a : attributes)
+            if (a.name == name) {
+                a.decision = true;
+                break;
+            }
+        in.skipLine();
+    }
+
+    in.rewind();
+    if (!in.findWord("**PREFERENCES")) return makeError(variant, noMarker("**PREFERENCES", fileName), 888);
+    in.skipLine();
+
+    const std::string notEnough = "Error: Not enough lines in '**PREFERENCES' section of file: " + fileName;
+    for (size_t k = 0; k < attributes.size(); ++k) {
+        std::string_view word = in.readWord();
+        if (word.empty()) return makeError(variant, notEnough, 888);
+        std::string name(word);
+        if (size_t colon = name.find(':'); colon != std::string::npos) name.erase(colon, 1);
+        for (Attribute& a : attributes) {
+            if (a.name != name) continue;
+            std::string_view pref = in.readWord();
+            if (pref.empty()) return makeError(variant, notEnough, 888);
+            a.preference = pref == "gain"   ? Preference::Gain
+                           : pref == "cost" ? Preference::Cost
+                                            : Preference::NoPreference;
+            break;
+        }
+        in.skipLine();
+        attributes[k].position = static_cast<int>(k);
+    }
+
+    if (attributes.empty()) return makeError(variant, noAttributes(fileName), 777);
+    return std::nullopt;
+}
+
+std::optional<StreamError> readExampleList(const std::string& fileName, StreamVariant variant,
+                                           const TableHeader& header, ExampleList& list) {
+    list.examples.clear();
+    list.header = &header;
+    std::string text;
+    if (!loadFile(fileName, text)) return makeError(variant, "Unable to open file: " + fileName, 777);
+    const std::vector<Attribute>& attributes = header.attributes;
+    if (attributes.empty()) return makeError(variant, noAttributes(fileName), 777);
+
+    Cursor in(text);
+    if (!in.findWord("**EXAMPLES")) return makeError(variant, noMarker("**EXAMPLES", fileName), 777);
+    in.skipLine();
+
+    std::vector<ValueIndex> indexes;
+    indexes.reserve(attributes.size());
+    for (const Attribute& a : attributes) indexes.emplace_back(a);
+
+    auto fail = [&](std::string message) {
+        list.examples.clear();
+        return makeError(variant, std::move(message), 777);
+    };
+
+    // A "*" followed by another "*" or by the end of the file closes the examples part; before the
+    // first example that means there is none.
+    in.skipBlanks();
+    if (in.atEnd()) return fail(noEnd(fileName));
+    if (in.peek() == '*') {
+        in.readChar();
+        bool none = in.endMarkerFollows();
+        in.putBack();
+        if (none) return fail(noEnd(fileName));
+    }
+
+    for (;;) {
+        Example e;
+        e.position = static_cast<int>(list.examples.size());
+        e.values.resize(attributes.size());
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            const Attribute& a = attributes[i];
+            in.skipBlanks();
+            if (in.atEnd()) return fail(noEnd(fileName));
+            double number = 0.0;
+            bool ok;
+            switch (a.kind) {
+                case AttributeKind::Integer:
+                    ok = in.readInteger(number);
+                    break;
+                case AttributeKind::Continuous:
+                    ok = in.readNumber(number);
+                    break;
+                default: {
+                    std::string_view word = in.readWord();
+                    int code = -1;
+                    if (a.kind == AttributeKind::Qualitative) {
+                        size_t comma = word.find(',');
+                        if (comma == std::string_view::npos) {
+                            code = indexes[i].find(word);
+                        } else {
+                            std::string w(word);
+                            w.erase(comma, 1);
+                            code = indexes[i].find(w);
+                        }
+                    }
+                    ok = code >= 0;
+                    number = code;
+                    break;
+                }
+            }
+            if (!ok)
+                return fail("Error: Bad value of attribute '" + a.name + "' in example " +
+                            std::to_string(list.examples.size() + 1) + " of file: " + fileName);
+            e.values[i].number = number;
+            int c = in.readChar();
+            if (c != ',' && c != -1) in.putBack();
+        }
+        list.examples.push_back(std::move(e));
+        int c = in.readChar();
+        if (c == -1) return fail(noEnd(fileName));
+        if (c == '*' && in.endMarkerFollows()) break;
+        in.putBack();
+    }
+    return std::nullopt;
+}
+
+}  // namespace tessel
