@@ -1,0 +1,100 @@
+#include "frontend/core/confusion_matrix.h"
+
+#include <cstdio>
+
+namespace tessel::frontend {
+
+ConfusionMatrix::ConfusionMatrix(std::vector<std::string> classNames)
+    : classNames_(std::move(classNames)),
+      classTotals_(classNames_.size(), 0),
+      matrix_(classNames_.size() * classNames_.size(), 0) {}
+
+int ConfusionMatrix::classIndex(const std::string& name) const {
+    for (size_t i = 0; i < classNames_.size(); ++i)
+        if (classNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void ConfusionMatrix::accumulate(const std::vector<ClassificationRecord>& records,
+                                 const std::vector<int>& originalClasses) {
+    const int k = classCount();
+    auto valid = [&](int c) { return c >= 0 && c < k; };
+    for (int o : originalClasses)
+        if (valid(o)) classTotals_[static_cast<size_t>(o)]++;
+
+    for (size_t r = 0; r < records.size(); ++r) {
+        const ClassificationRecord& rec = records[r];
+        int o = r < originalClasses.size() ? originalClasses[r] : -1;
+        if (rec.parts == 1) {
+            int c = classIndex(rec.firstClass);
+            if (!valid(c) || !valid(o)) continue;  // a class that matches no value counts nowhere
+            matrix_[static_cast<size_t>(o * k + c)]++;
+            bool marked = !rec.firstMark.empty();
+            if (o != c && (!marked || rec.firstMark == ">" || rec.firstMark == "<")) incorrect_ += 1;
+        } else if (rec.parts == 2) {
+            int lower = classIndex(rec.firstClass), upper = classIndex(rec.secondClass);
+            if (!valid(lower) || !valid(upper) || !valid(o)) {
+                // An interval we cannot place among the classes is no decision.
+                unclassified_++;
+                continue;
+            }
+            bool between = rec.firstMark == "<" && rec.secondMark == ">";
+            if (lower == 0 && upper == k - 1) {
+                if (between) {
+                    unclassified_++;
+                } else if (0 < o && o < upper) {
+                    incorrect_ += 1;
+                } else if (k == 2) {
+                    unclassified_++;
+                } else {
+                    ambiguous_++;
+                    incorrect_ += 1;
+                }
+            } else if (between) {
+                if (o < lower || o > upper) {
+                    incorrect_ += 1;
+                } else {
+                    ambiguous_++;
+                    incorrect_ += 1.0 - 1.0 / (upper - lower + 1);
+                }
+            } else {
+                if (lower < o && o < upper) {
+                    incorrect_ += 1;
+                } else {
+                    ambiguous_++;
+                    incorrect_ += 1.0 - 1.0 / (lower - upper + k + 1);
+                }
+            }
+        } else {
+            unclassified_++;
+        }
+    }
+    sampleSize_ += static_cast<int>(records.size());
+}
+
+std::string ConfusionMatrix::summaryText() const {
+    const double n = sampleSize_;
+    const double correct = n - incorrect_ - unclassified_;
+    // An empty sample has no shares: they are written as 0 rather than as "nan".
+    auto share = [&](double x) { return n > 0 ? x / n : 0.0; };
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "\r\nSample size\tCorrect\tPerc. Correct\tIncorrect\tPerc. Incorrect\tUnclassified\tPerc. "
+                  "Unclassified\tAmbiguous\tPerc. Ambiguous\r\n%d\t%.1f\t%.2f\t%.1f\t%.2f\t%d\t%.2f\t%d\t%.2f\r\n\r\n"
+                  "Overall classification error: %f\r\n\r\n",
+                  sampleSize_, correct, share(correct), incorrect_, share(incorrect_), unclassified_,
+                  share(unclassified_), ambiguous_, share(ambiguous_), share(unclassified_ + incorrect_));
+    std::string text = buf;
+    const int k = classCount();
+    for (int o = 0; o < k; ++o) {
+        for (int a = 0; a < k; ++a) {
+            std::snprintf(buf, sizeof buf, " | %d/%d", a == o ? classTotals_[static_cast<size_t>(o)] : 0,
+                          matrix_[static_cast<size_t>(o * k + a)]);
+            text += buf;
+        }
+        text += " | \r\n";
+    }
+    return text;
+}
+
+}  // namespace tessel::frontend

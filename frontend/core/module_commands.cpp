@@ -1,0 +1,160 @@
+#include "frontend/core/module_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tessel::frontend {
+
+namespace fs = std::filesystem;
+
+const char* const PathnameSettings::kValueNames[9] = {"Reducts",    "Approximations", "MinimalCover",
+                                                      "AllRules",   "Discretisator",  "Classifier",
+                                                      "10CrossValidation", "Filter",  "Editor"};
+
+std::string* PathnameSettings::byIndex(int i) {
+    std::string* fields[9] = {&reducts,    &approximations,  &minimalCover, &allRules, &discretisator,
+                              &classifier, &crossValidation, &filter,       &editor};
+    return i >= 0 && i < 9 ? fields[i] : nullptr;
+}
+
+PathnameSettings PathnameSettings::defaults(const std::string& appDir) {
+    auto in = [&](const char* name) { return (fs::path(appDir) / name).string(); };
+    return {in("reducts"),    in("approx"),   in("mincover"), in("omnirule"), in("discretisator"),
+            in("classifier"), in("foldtest"), in("filter"),   "xdg-open"};
+}
+
+std::string folderOf(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
+std::string nameInFolder(const std::string& path, const std::string& folder) {
+    fs::path p(path);
+    if (p.parent_path().empty() && folder == ".") return path;
+    return p.parent_path() == fs::path(folder) ? p.filename().string() : path;
+}
+
+namespace {
+
+std::string format(const char* fmt, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, value);
+    return buf;
+}
+
+std::string withExtension(const std::string& path, const char* ext) {
+    return path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + ext;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The text of a call: each word quoted or not as the front-end's formats have it.
+std::string line(const std::vector<std::pair<std::string, bool>>& words) {
+    std::string text;
+    for (const auto& [w, q] : words) {
+        if (!text.empty()) text += ' ';
+        text += q ? quoted(w) : w;
+    }
+    return text;
+}
+
+ModuleCall make(const std::string& program, const std::string& folder,
+                const std::vector<std::pair<std::string, bool>>& argWords, bool quoteProgram = true) {
+    ModuleCall call;
+    call.program = program;
+    call.workDir = folder;
+    std::vector<std::pair<std::string, bool>> words{{program, quoteProgram}};
+    for (const auto& w : argWords) {
+        call.args.push_back(w.first);
+        words.push_back(w);
+    }
+    call.commandLine = line(words);
+    return call;
+}
+
+}  // namespace
+
+ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level) {
+    std::string dir = folderOf(isf);
+    return make(program, dir, {{nameInFolder(isf, dir), true}, {"-l", false}, {format("%lf", level), false}});
+}
+
+ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive) {
+    std::string dir = folderOf(isf);
+    return make(program, dir,
+                {{nameInFolder(isf, dir), true},
+                 {nameInFolder(withExtension(isf, "apx"), dir), true},
+                 {nameInFolder(withExtension(isf, "rdx"), dir), true},
+                 {decisive, true}});
+}
+
+ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
+                            double level) {
+    std::string dir = folderOf(isf);
+    std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), false},
+                                                    {nameInFolder(withExtension(isf, "apx"), dir), false},
+                                                    {ruleType, false}};
+    if (ruleType != "possible") words.push_back({format("%g", level), false});
+    return make(program, dir, words, false);
+}
+
+ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
+                        const std::string& ruleType, int maxLength, double strength) {
+    std::string dir = folderOf(isf);
+    std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), true},
+                                                    {nameInFolder(withExtension(isf, "apx"), dir), true}};
+    if (level == 1.0) {
+        words.push_back({"DRSA", true});
+        words.push_back({ruleType, true});
+    } else {
+        words.push_back({"VCDRSA", true});
+        words.push_back({"-l", false});
+        words.push_back({format("%g", level), false});
+    }
+    words.push_back({std::to_string(maxLength), false});
+    words.push_back({format("%g", strength), false});
+    return make(program, dir, words);
+}
+
+ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
+                              const std::string& testIsf) {
+    std::string dir = folderOf(testIsf);
+    return make(program, dir,
+                {{nameInFolder(baseIsf, dir), true}, {nameInFolder(rules, dir), true},
+                 {nameInFolder(testIsf, dir), true}});
+}
+
+ModuleCall discretisationCall(const std::string& program, const std::string& isf, const std::string& dsc,
+                              const std::string& outputIsf) {
+    std::string dir = folderOf(isf);
+    return make(program, dir,
+                {{nameInFolder(isf, dir), true}, {nameInFolder(dsc, dir), true}, {"-o", false},
+                 {nameInFolder(outputIsf, dir), true}});
+}
+
+ModuleCall filterCall(const std::string& program, const std::string& rules, int minStrength, double minConfidence,
+                      int minLength, int maxLength, const std::string& outputRules) {
+    std::string dir = folderOf(rules);
+    return make(program, dir,
+                {{nameInFolder(rules, dir), true},
+                 {std::to_string(minStrength), false},
+                 {"10000", false},
+                 {format("%g", minConfidence), false},
+                 {format("%g", 1.0), false},
+                 {std::to_string(minLength), false},
+                 {std::to_string(maxLength), false},
+                 {"-o", false},
+                 {nameInFolder(outputRules, dir), true}});
+}
+
+ModuleCall foldsCall(const std::string& program, const std::string& isf) {
+    std::string dir = folderOf(isf);
+    return make(program, dir, {{nameInFolder(isf, dir), true}, {"10", true}});
+}
+
+ModuleCall editorCall(const std::string& editor, const std::string& isf) {
+    // The editor gets the whole path (it runs wherever the front-end runs), unquoted in the text.
+    return make(editor, folderOf(isf), {{isf, false}}, false);
+}
+
+}  // namespace tessel::frontend

@@ -1,0 +1,52 @@
+// The command line of every module call the front-end makes: the text shown in the information
+// bar and the argument vector it stands for. Modules run in the problem file's folder and get the
+// names of files in that folder without the folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessel::frontend {
+
+struct ModuleCall {
+    std::string program;            // what is started
+    std::vector<std::string> args;  // the arguments after the program
+    std::string workDir;            // the problem file's folder
+    std::string commandLine;        // the text in the front-end's format, as run
+};
+
+// The nine pathname settings with their value names, in the order they are stored.
+struct PathnameSettings {
+    std::string reducts, approximations, minimalCover, allRules, discretisator, classifier, crossValidation, filter,
+        editor;
+    static const char* const kValueNames[9];
+    std::string* byIndex(int i);
+    // An empty module setting means the module installed beside the front-end (appDir); an empty
+    // editor setting means the desktop's opener.
+    static PathnameSettings defaults(const std::string& appDir);
+};
+
+// The name of a file relative to the folder the module runs in: the name alone when the file
+// lies in that folder, the whole path otherwise.
+std::string nameInFolder(const std::string& path, const std::string& folder);
+// The folder of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level);
+ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive);
+// ruleType is "certain" (the level follows) or "possible".
+ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
+                            double level);
+// Level 1: the DRSA form; below 1: the VCDRSA form with the level option.
+ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
+                        const std::string& ruleType, int maxLength, double strength);
+ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
+                              const std::string& testIsf);
+ModuleCall discretisationCall(const std::string& program, const std::string& isf, const std::string& dsc,
+                              const std::string& outputIsf);
+ModuleCall filterCall(const std::string& program, const std::string& rules, int minStrength, double minConfidence,
+                      int minLength, int maxLength, const std::string& outputRules);
+ModuleCall foldsCall(const std::string& program, const std::string& isf);
+ModuleCall editorCall(const std::string& editor, const std::string& isf);
+
+}  // namespace tessel::frontend
