@@ -31,24 +31,52 @@ bool dominates(const Example& x, const Example& y, const std::vector<Attribute>&
 
 namespace {
 
-void andInto(std::span<uint64_t> row, std::span<const uint64_t> with, size_t words) {
-    for (size_t w = 0; w < words; ++w) row[w] &= with[w];
-}
+// One condition criterion, its active examples sorted ascending by the compared key and cut into
+// groups of equal keys.
+struct CriterionOrder {
+    Preference preference = Preference::Gain;
+    std::vector<int> order;       // positions, ascending key
+    std::vector<size_t> groupEnd;  // end index (into order) of each group of equal keys
+};
 
-// Narrows the rows of one direction for an ordered criterion. `order` lists the active examples from
-// the best value to the worst (for this direction); each row is ANDed with the set of examples seen
-// so far, ties included.
-void narrowOrdered(BitMatrix& rows, const std::vector<int>& order, const std::vector<double>& key, size_t words) {
-    BitWords seen(rows.wordsPerRow(), 0);
-    size_t i = 0;
-    while (i < order.size()) {
-        size_t end = i;
-        while (end < order.size() && key[static_cast<size_t>(order[end])] == key[static_cast<size_t>(order[i])]) {
-            setBit(seen, static_cast<size_t>(order[end]));
-            ++end;
+// Rows are narrowed one band of columns at a time, so that the band of every row stays in cache
+// while all criteria pass over it.
+constexpr size_t kBandWords = 8;
+
+// Narrows the band [w0, w0 + bw) of every row in `rows` by one criterion. `atLeast` selects the
+// examples at least as good on the criterion (D+), otherwise those at most as good (D-).
+void narrowBand(BitMatrix& rows, const CriterionOrder& c, bool atLeast, size_t w0, size_t bw) {
+    uint64_t seen[kBandWords] = {};
+    const size_t lo = w0 * 64, hi = (w0 + bw) * 64;
+    auto addToSeen = [&](int p) {
+        size_t u = static_cast<size_t>(p);
+        if (u >= lo && u < hi) seen[(u >> 6) - w0] |= uint64_t{1} << (u & 63);
+    };
+    auto narrow = [&](int p) {
+        uint64_t* row = rows.row(static_cast<size_t>(p)).data() + w0;
+        for (size_t w = 0; w < bw; ++w) row[w] &= seen[w];
+    };
+    const size_t groups = c.groupEnd.size();
+    if (c.preference == Preference::NoPreference) {
+        // Equality classes: keep only the examples with the same key.
+        size_t begin = 0;
+        for (size_t g = 0; g < groups; ++g) {
+            const size_t end = c.groupEnd[g];
+            for (size_t k = begin; k < end; ++k) addToSeen(c.order[k]);
+            for (size_t k = begin; k < end; ++k) narrow(c.order[k]);
+            std::fill(seen, seen + bw, 0);
+            begin = end;
         }
-        for (size_t k = i; k < end; ++k) andInto(rows.row(static_cast<size_t>(order[k])), seen, words);
-        i = end;
+        return;
+    }
+    // Walking the ascending order forwards collects the examples with a key at most the current
+    // one, backwards those with a key at least the current one. Gain wants the larger keys for D+.
+    const bool forwards = (c.preference == Preference::Gain) != atLeast;
+    for (size_t i = 0; i < groups; ++i) {
+        const size_t g = forwards ? i : groups - 1 - i;
+        const size_t begin = g == 0 ? 0 : c.groupEnd[g - 1], end = c.groupEnd[g];
+        for (size_t k = begin; k < end; ++k) addToSeen(c.order[k]);
+        for (size_t k = begin; k < end; ++k) narrow(c.order[k]);
     }
 }
 
@@ -69,8 +97,31 @@ DominanceRelation buildDominance(const InformationTable& table) {
             activeList.push_back(e.position);
         }
 
-    bool anyCondition = std::any_of(table.attributes.begin(), table.attributes.end(),
-                                    [](const Attribute& a) { return a.isCondition(); });
+    // Sort once per criterion; the Unset preference of an unchecked table compares nothing.
+    std::vector<CriterionOrder> criteria;
+    bool anyCondition = false;
+    std::vector<double> key(n, 0.0);
+    for (const Attribute& a : table.attributes) {
+        if (!a.isCondition()) continue;
+        anyCondition = true;
+        if (a.preference == Preference::Unset) continue;
+        const size_t q = static_cast<size_t>(a.position);
+        const bool byCode = a.preference == Preference::NoPreference && a.kind != AttributeKind::Continuous;
+        for (int p : activeList) {
+            const ExampleValue& v = table.examples[static_cast<size_t>(p)].values[q];
+            key[static_cast<size_t>(p)] = byCode ? static_cast<double>(v.code) : v.number;
+        }
+        CriterionOrder c;
+        c.preference = a.preference;
+        c.order = activeList;
+        std::stable_sort(c.order.begin(), c.order.end(),
+                         [&](int x, int y) { return key[static_cast<size_t>(x)] < key[static_cast<size_t>(y)]; });
+        for (size_t i = 1; i <= c.order.size(); ++i)
+            if (i == c.order.size() ||
+                key[static_cast<size_t>(c.order[i])] != key[static_cast<size_t>(c.order[i - 1])])
+                c.groupEnd.push_back(i);
+        criteria.push_back(std::move(c));
+    }
     // With nothing to compare no example dominates another, not even itself.
     if (!anyCondition || activeList.empty()) return rel;
 
@@ -80,52 +131,10 @@ DominanceRelation buildDominance(const InformationTable& table) {
         std::copy(rel.active.begin(), rel.active.end(), rel.dominating.row(static_cast<size_t>(p)).begin());
         std::copy(rel.active.begin(), rel.active.end(), rel.dominated.row(static_cast<size_t>(p)).begin());
     }
-
-    std::vector<double> key(n, 0.0);
-    std::vector<int> order(activeList);
-    BitWords group(rel.active.size(), 0);
-    for (const Attribute& a : table.attributes) {
-        if (!a.isCondition()) continue;
-        const size_t q = static_cast<size_t>(a.position);
-        const bool byCode = a.preference == Preference::NoPreference && a.kind != AttributeKind::Continuous;
-        for (int p : activeList) {
-            const ExampleValue& v = table.examples[static_cast<size_t>(p)].values[q];
-            key[static_cast<size_t>(p)] = byCode ? static_cast<double>(v.code) : v.number;
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int x, int y) { return key[static_cast<size_t>(x)] < key[static_cast<size_t>(y)]; });
-
-        switch (a.preference) {
-            case Preference::Gain:
-            case Preference::Cost: {
-                // Ascending order: walking it forwards collects the examples with a value at most
-                // the current one, backwards those with a value at least the current one.
-                std::vector<int> descending(order.rbegin(), order.rend());
-                const bool gain = a.preference == Preference::Gain;
-                narrowOrdered(rel.dominating, gain ? descending : order, key, words);
-                narrowOrdered(rel.dominated, gain ? order : descending, key, words);
-                break;
-            }
-            case Preference::NoPreference: {
-                // Equality classes: both cones keep only the examples with the same value.
-                size_t i = 0;
-                while (i < order.size()) {
-                    size_t end = i;
-                    while (end < order.size() &&
-                           key[static_cast<size_t>(order[end])] == key[static_cast<size_t>(order[i])])
-                        setBit(group, static_cast<size_t>(order[end++]));
-                    for (size_t k = i; k < end; ++k) {
-                        andInto(rel.dominating.row(static_cast<size_t>(order[k])), group, words);
-                        andInto(rel.dominated.row(static_cast<size_t>(order[k])), group, words);
-                    }
-                    for (size_t k = i; k < end; ++k) clearBit(group, static_cast<size_t>(order[k]));
-                    i = end;
-                }
-                break;
-            }
-            case Preference::Unset:
-                break;
-        }
+    for (size_t w0 = 0; w0 < words; w0 += kBandWords) {
+        const size_t bw = std::min(kBandWords, words - w0);
+        for (const CriterionOrder& c : criteria) narrowBand(rel.dominating, c, true, w0, bw);
+        for (const CriterionOrder& c : criteria) narrowBand(rel.dominated, c, false, w0, bw);
     }
     return rel;
 }

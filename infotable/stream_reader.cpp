@@ -235,11 +235,8 @@ private:
     std::unordered_map<std::string_view, int> map_;
 };
 
-}  // namespace
-
-std::optional<StreamError> readTableHeader(const std::string& fileName, StreamVariant variant, TableHeader& header) {
+std::optional<StreamError> readHeader(const std::string& fileName, StreamVariant variant, TableHeader& header) {
     const bool strict = variant == StreamVariant::Strict;
-    header.attributes.clear();
     std::string text;
     if (!loadFile(fileName, text)) return makeError(variant, "Unable to open file: " + fileName, 888);
     Cursor in(text);
@@ -321,6 +318,15 @@ std::optional<StreamError> readTableHeader(const std::string& fileName, StreamVa
 
     if (attributes.empty()) return makeError(variant, noAttributes(fileName), 777);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<StreamError> readTableHeader(const std::string& fileName, StreamVariant variant, TableHeader& header) {
+    header.attributes.clear();
+    auto error = readHeader(fileName, variant, header);
+    if (error) header.attributes.clear();  // a failed read leaves no half-read header behind
+    return error;
 }
 
 std::optional<StreamError> readExampleList(const std::string& fileName, StreamVariant variant,

@@ -35,6 +35,9 @@ struct ApproximationCase {
     double quality;
 };
 
+// Test names in listings show the case name, not the bytes of the case.
+void PrintTo(const ApproximationCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<std::string> kBadGood{"BAD", "GOOD"};
 const std::vector<std::string> kThree{"BAD", "MEDIUM", "GOOD"};
 
@@ -44,7 +47,7 @@ std::vector<ApproximationCase> approximationCases() {
     using test::gain;
     using test::none;
     return {
-        {"WorkedExample",
+        {"SmallTable",
          {gain("A1"), decision(kBadGood)},
          {{"1", "BAD"}, {"2", "GOOD"}, {"2", "BAD"}},
          1.0,

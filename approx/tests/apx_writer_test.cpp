@@ -1,8 +1,9 @@
-// The APX text: the worked example line for line, the report form, and the formatting edge cases.
+// The APX text: a small table line for line, the report form, and the formatting edge cases.
 #include <gtest/gtest.h>
 
 #include "approx/apx_writer.h"
 #include "approx/tests/table_builder.h"
+#include "approx/tests/small_table.h"
 
 namespace tessel {
 namespace {
@@ -18,17 +19,15 @@ std::string render(const InformationTable& table, double level, bool report) {
     return renderApx(content, report);
 }
 
-InformationTable workedExample() {
+InformationTable smallTable() {
     return test::makeTable({test::gain("A1"), test::decision({"BAD", "GOOD"})},
                            {{"1", "BAD"}, {"2", "GOOD"}, {"2", "BAD"}});
 }
 
-extern const char* const kWorkedExample;
-
-TEST(ApxWriter, WorkedExampleLineForLine) { EXPECT_EQ(render(workedExample(), 1.0, false), kWorkedExample); }
+TEST(ApxWriter, SmallTableLineForLine) { EXPECT_EQ(render(smallTable(), 1.0, false), test::kSmallTableApx); }
 
 TEST(ApxWriter, ReportFormAddsOnlyTheExampleInformation) {
-    InformationTable table = workedExample();
+    InformationTable table = smallTable();
     const std::string plain = render(table, 1.0, false);
     const std::string report = render(table, 1.0, true);
     const std::string info =
@@ -84,7 +83,7 @@ TEST(ApxWriter, AccuracyZeroWithoutUpperAndEmptyClasses) {
 }
 
 TEST(ApxWriter, LevelAndQualityUsePrintfRounding) {
-    const std::string text = render(workedExample(), 0.9, false);
+    const std::string text = render(smallTable(), 0.9, false);
     EXPECT_NE(text.find("Consistency level: 0.900000\n"), std::string::npos);
     EXPECT_NE(text.find("[Quality of sorting]\n0.333333\n\n[END]\n"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
@@ -111,66 +110,6 @@ TEST(ApxWriter, LargeTableStreamsThroughTheBufferUnchanged) {
     std::fclose(f);
     EXPECT_TRUE(back == expected);
 }
-
-const char* const kWorkedExample =
-    "[FILEINFO]\n"
-    "Date: Fri Dec 11 19:00:00 2026\n"
-    "Format: 1.2\n"
-    "Consistency level: 1.000000\n"
-    "Rem1: File genterated by approx module Jul 11 2000\n"
-    "\n"
-    "[P-dominating sets]\n"
-    "1 : 1 2 3 \n"
-    "2 : 2 3 \n"
-    "3 : 2 3 \n"
-    "\n"
-    "[P-dominated sets]\n"
-    "1 : 1 \n"
-    "2 : 1 2 3 \n"
-    "3 : 1 2 3 \n"
-    "\n"
-    "[Decision classes]\n"
-    "Class BAD\n"
-    "1 3 \n"
-    "\n"
-    "Class GOOD\n"
-    "2 \n"
-    "\n"
-    "[Cumulated decision classes]\n"
-    "At most BAD\n"
-    "1 3 \n"
-    "\n"
-    "At least GOOD\n"
-    "2 \n"
-    "\n"
-    "[Approximations]\n"
-    "At most BAD\n"
-    "Lower Approximation\n"
-    "1 \n"
-    "Upper Approximation\n"
-    "1 2 3 \n"
-    "Boundary\n"
-    "2 3 \n"
-    "\n"
-    "At least GOOD\n"
-    "Lower Approximation\n"
-    "\n"
-    "Upper Approximation\n"
-    "2 3 \n"
-    "Boundary\n"
-    "2 3 \n"
-    "\n"
-    "[Accuracy of approximation]\n"
-    "At most BAD\n"
-    "0.333333 2 1 3\n"
-    "\n"
-    "At least GOOD\n"
-    "0.000000 1 0 2\n"
-    "\n"
-    "[Quality of sorting]\n"
-    "0.333333\n"
-    "\n"
-    "[END]\n";
 
 }  // namespace
 }  // namespace tessel

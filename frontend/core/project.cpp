@@ -44,6 +44,7 @@ void ProblemFile::forgetWindow(const ResultWindow* window) {
         if (r->window.get() == window) {
             // The window is being destroyed by its owner: let go without destroying it again.
             (void)r->window.release();
+            r->document = nullptr;
             return;
         }
 }

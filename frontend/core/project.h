@@ -12,10 +12,15 @@ namespace tessel::frontend {
 // Stored in project files: the numbers are fixed.
 enum class ResultKind : int32_t { Approximations = 2, Reducts = 3, Rules = 4, Classification = 5 };
 
-// A window that shows a result; the GUI implements it. Destroying it closes the window.
+class ResultDocument;
+
+// A window that shows a result; the GUI implements it. Destroying it closes the window (and the
+// document it owns).
 class ResultWindow {
 public:
     virtual ~ResultWindow() = default;
+    // Brings the window to the front (Show Window on a result whose window is open).
+    virtual void activate() {}
 };
 
 struct ResultFile {
@@ -24,6 +29,7 @@ struct ResultFile {
     ResultKind kind = ResultKind::Approximations;
     std::string name;       // full path of the result file; also its text in the tree
     std::unique_ptr<ResultWindow> window;
+    ResultDocument* document = nullptr;  // the document the window shows (owned by the window)
 };
 
 class ProblemFile {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -263,6 +262,9 @@ TEST(StreamReaderErrors, MessagesAndExitCodes) {
         EXPECT_EQ(strict.error->message, c.message) << c.what;
         EXPECT_EQ(strict.error->exitCode, c.strictCode) << c.what;
         EXPECT_TRUE(strict.list.examples.empty()) << c.what;
+        if (c.strictCode != 777) {  // the header pass failed and keeps nothing
+            EXPECT_TRUE(strict.header.attributes.empty()) << c.what;
+        }
 
         TempDir dir;
         std::string path = dir.write("t.isf", c.file).string();

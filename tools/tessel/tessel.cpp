@@ -1,28 +1,72 @@
 // tessel: one command for people and scripts. "tessel <module> ARGS..." runs a module of the suite
-// (the programs installed beside this one); "tessel import" turns CSV or ARFF data into an ISF table.
+// (the programs installed beside this one) and ends with 0 when the module succeeded;
+// "tessel cv" runs the front-end's 10-fold cross-validation without a window; "tessel import"
+// turns CSV or ARFF data into an ISF table.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "frontend/core/commands.h"
 #include "tools/tessel/import.h"
+
+extern char** environ;
 
 namespace {
 
-const char* const kModules[] = {"approx",     "reducts",  "reducts-selfboundary", "mincover",
-                                "omnirule",   "classifier", "classifier-coverage", "classifier-interval",
-                                "discretisator", "foldtest", "foldtest-random",    "filter"};
+namespace fe = tessel::frontend;
+
+struct Module {
+    const char* name;
+    int success;  // the module's own code after a successful run
+    const char* usage;
+};
+
+const Module kModules[] = {
+    {"approx", 0, "approx FILE.isf [-l LEVEL]\n  Approximations of the class unions at a consistency level (default 1); writes FILE.apx."},
+    {"reducts", 0, "reducts FILE.isf FILE.apx FILE.rdx DECISION\n  Reducts and core of the condition attributes; writes FILE.rdx."},
+    {"reducts-selfboundary", 0, "reducts-selfboundary FILE.isf FILE.rdx DECISION\n  The reducts program that finds the boundary examples itself."},
+    {"mincover", 0, "mincover FILE.isf FILE.apx certain LEVEL | possible\n  Minimal cover rules of the approximations; writes FILE.rls."},
+    {"omnirule", 1, "omnirule FILE.isf FILE.apx DRSA certain|possible MAXLEN STRENGTH\n"
+                    "omnirule FILE.isf FILE.apx VCDRSA -l LEVEL MAXLEN STRENGTH\n  All minimal rules up to a length; writes FILE.rls."},
+    {"classifier", 1, "classifier BASE.isf RULES.rls TEST.isf\n  Classifies the examples of TEST.isf; writes TEST.cls."},
+    {"classifier-coverage", 1, "classifier-coverage BASE.isf RULES.rls TEST.isf\n  The classifier with the coverage-only decision scheme."},
+    {"classifier-interval", 1, "classifier-interval BASE.isf RULES.rls TEST.isf\n  The classifier with the interval decision scheme."},
+    {"discretisator", 1, "discretisator FILE.isf FILE.dsc [-o OUTPUT.isf]\n  Maps continuous values onto the intervals of FILE.dsc."},
+    {"foldtest", 0, "foldtest FILE.isf\n  Writes the learning and testing files of 10 stratified folds."},
+    {"foldtest-random", 0, "foldtest-random FILE.isf\n  The fold splitter with random fold assignment."},
+    {"filter", 0, "filter RULES.rls MINSTR MAXSTR MINCONF MAXCONF MINLEN MAXLEN -o OUTPUT.rls\n  Keeps the rules within the bounds."},
+};
+
+const char kCvUsage[] =
+    "Usage: tessel cv FILE.isf [--level L] [--rule-type certain|possible] [--project OUT.brx] [--verbose]\n"
+    "  10-fold cross-validation of minimal cover rules, as the front-end runs it: foldtest splits\n"
+    "  FILE.isf into FILE_01_l.isf ... FILE_10_t.isf beside it; for every fold approx and mincover\n"
+    "  induce rules from the learning file and classifier classifies the testing file. Prints the\n"
+    "  information-bar text and the final confusion matrix; writes the results to FILE.res.\n"
+    "  --level L        consistency level, 0 to 1 (default 1)\n"
+    "  --rule-type T    certain (default) or possible; used only at level 1\n"
+    "  --project F      also save the project with the folds and their results as F\n"
+    "  --verbose        show what the modules print (on standard error)\n"
+    "Exit code 0 when all ten folds were counted.\n";
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "Usage: tessel <command> ARGS...\n"
+                 "Usage: tessel <command> ARGS...     (tessel <command> --help for details)\n"
                  "Commands:\n"
-                 "  import DATA.csv|DATA.arff -o TABLE.isf [options]   make an ISF table (tessel import --help)\n");
-    for (const char* m : kModules) std::fprintf(to, "  %-52s run the %s module\n", (std::string(m) + " ARGS...").c_str(), m);
+                 "  cv FILE.isf [options]                     10-fold cross-validation of minimal cover rules\n"
+                 "  import DATA.csv|DATA.arff -o TABLE.isf    make an ISF table from CSV or ARFF data\n");
+    for (const Module& m : kModules)
+        std::fprintf(to, "  %-42s run the %s module (exit code 0 on success)\n", (std::string(m.name) + " ARGS...").c_str(),
+                     m.name);
 }
 
 std::filesystem::path selfDir(const char* argv0) {
@@ -30,6 +74,167 @@ std::filesystem::path selfDir(const char* argv0) {
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) p = std::filesystem::absolute(argv0, ec);
     return p.parent_path();
+}
+
+bool wantsHelp(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return true;
+    return false;
+}
+
+// The module's own success code becomes 0; every failure is non-zero.
+int runModule(const Module& m, const std::string& program, int argc, char** argv) {
+    std::vector<char*> args{const_cast<char*>(program.c_str())};
+    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        std::fprintf(stderr, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
+        return 127;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    int code = WEXITSTATUS(status);
+    if (code == (m.success & 0xff)) return 0;
+    return code == 0 ? 2 : code;
+}
+
+// The front-end's questions answered from the command line, its texts written as plain text.
+class TextUi : public fe::FrontEndUi {
+public:
+    bool verbose = false;
+
+    void showMessage(const std::string& text, fe::MessageIcon) override {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tessel: %s\n", plain(text).c_str());
+    }
+    bool askYesNo(const std::string&) override { return false; }
+    std::optional<double> askConsistencyLevel() override { return std::nullopt; }
+    std::optional<std::string> askRuleType() override { return std::nullopt; }
+    std::optional<fe::RuleLimits> askRuleLimits() override { return std::nullopt; }
+    std::optional<std::string> chooseDecisiveAttribute(const std::vector<std::string>& names) override {
+        return names.front();
+    }
+    std::optional<fe::FilterSettings> askFilterSettings(int) override { return std::nullopt; }
+    std::optional<std::string> openFileDialog(const fe::FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const fe::FileDialogSpec&) override { return std::nullopt; }
+    void appendInfo(const std::string& text) override { std::fputs(plain(text).c_str(), stdout); }
+    std::unique_ptr<fe::ResultWindow> openResultWindow(std::unique_ptr<fe::ResultDocument>,
+                                                       fe::ProblemFile&) override {
+        // No window: the documents are dropped once read.
+        return nullptr;
+    }
+    void showConfusionMatrix(const fe::ConfusionMatrix& m) override {
+        // The confusion matrix dialog as text: the grid, then its figures.
+        const double n = m.sampleSize();
+        const double u = m.unclassified(), i = m.incorrect();
+        std::printf("Confusion matrix (rows: original class, columns: assigned class)\n");
+        std::printf("%-12s", "");
+        for (const std::string& c : m.classNames()) std::printf(" %12s", c.c_str());
+        std::printf("\n");
+        for (int o = 0; o < m.classCount(); ++o) {
+            std::printf("%-12s", m.classNames()[static_cast<size_t>(o)].c_str());
+            for (int a = 0; a < m.classCount(); ++a) {
+                std::string cell = std::to_string(a == o ? m.classTotals()[static_cast<size_t>(o)] : 0) + "/" +
+                                   std::to_string(m.cell(o, a));
+                std::printf(" %12s", cell.c_str());
+            }
+            std::printf("\n");
+        }
+        std::printf("Overall classification error: %f\n", n > 0 ? (u + i) / n : 0.0);
+        std::printf("Correct decision: %d\n", static_cast<int>(n - i - u));
+        std::printf("Unclassifed examples: %d\n", m.unclassified());
+        std::printf("Incorrect decision: %d\n", static_cast<int>(i));
+        std::printf("Ambiguous decision: %d\n", m.ambiguous());
+    }
+    void moduleOutput(const std::string& text) override {
+        if (verbose) std::fputs(text.c_str(), stderr);
+    }
+
+private:
+    static std::string plain(const std::string& text) {
+        std::string out;
+        out.reserve(text.size());
+        for (size_t k = 0; k < text.size(); ++k)
+            if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) out += text[k];
+        return out;
+    }
+};
+
+int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) {
+    std::string isf, project;
+    double level = 1;
+    std::string ruleType = "certain";
+    TextUi ui;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* option) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tessel cv: %s needs a value\n", option);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--level") {
+            std::string v = value("--level");
+            char* end = nullptr;
+            level = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end || !(level >= 0 && level <= 1)) {
+                std::fprintf(stderr, "tessel cv: the level must be a number from 0 to 1, not '%s'\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--rule-type") {
+            ruleType = value("--rule-type");
+            if (ruleType != "certain" && ruleType != "possible") {
+                std::fprintf(stderr, "tessel cv: the rule type is certain or possible, not '%s'\n", ruleType.c_str());
+                return 2;
+            }
+        } else if (a == "--project") {
+            project = value("--project");
+        } else if (a == "--verbose") {
+            ui.verbose = true;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "tessel cv: unknown option '%s'\n%s", a.c_str(), kCvUsage);
+            return 2;
+        } else if (isf.empty()) {
+            isf = a;
+        } else {
+            std::fprintf(stderr, "tessel cv: one table only\n%s", kCvUsage);
+            return 2;
+        }
+    }
+    if (isf.empty()) {
+        std::fputs(kCvUsage, stderr);
+        return 2;
+    }
+    std::error_code ec;
+    isf = std::filesystem::absolute(isf, ec).lexically_normal().string();
+
+    fe::CProjectDoc doc;
+    fe::ProjectTree tree;
+    fe::PathnameSettings paths = fe::PathnameSettings::defaults(appDir.string());
+    fe::ProjectCommands commands(doc, tree, ui, paths);
+    fe::ItemId root = commands.addProblemFileIfNew(isf);
+    if (!root) {
+        std::fprintf(stderr, "tessel cv: cannot find %s\n", isf.c_str());
+        return 1;
+    }
+    fe::CRulesDoc::Parameters parameters;
+    parameters.level = level;
+    // Below level 1 the rules are certain whatever was asked, as in the front-end.
+    parameters.ruleType = level == 1 ? ruleType : "certain";
+    fe::CrossValidationResult result = commands.crossValidate(root, parameters);
+    std::fflush(stdout);
+    if (!project.empty()) {
+        std::string error;
+        if (!doc.save(project, error)) {
+            std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return result.completed ? 0 : 1;
 }
 
 }  // namespace
@@ -52,15 +257,20 @@ int main(int argc, char** argv) {
         std::fputs(err.c_str(), stderr);
         return code;
     }
-    for (const char* m : kModules) {
-        if (command != m) continue;
-        std::string program = (selfDir(argv[0]) / m).string();
-        std::vector<char*> args{program.data()};
-        for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(program.c_str(), args.data());
-        std::fprintf(stderr, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
-        return 127;
+    if (command == "cv") {
+        if (wantsHelp(argc, argv)) {
+            std::fputs(kCvUsage, stdout);
+            return 0;
+        }
+        return crossValidation(argc, argv, selfDir(argv[0]));
+    }
+    for (const Module& m : kModules) {
+        if (command != m.name) continue;
+        if (wantsHelp(argc, argv)) {
+            std::printf("Usage: tessel %s\nExit code 0 when the module succeeded, non-zero otherwise.\n", m.usage);
+            return 0;
+        }
+        return runModule(m, (selfDir(argv[0]) / m.name).string(), argc, argv);
     }
     std::fprintf(stderr, "tessel: unknown command '%s'\n", command.c_str());
     usage(stderr);

@@ -1,0 +1,191 @@
+#include "classifier/classifier_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classifier/rule_set.h"
+#include "infotable/format.h"
+#include "infotable/stream_reader.h"
+
+namespace tessel::classifier {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool canOpen(const char* name) {
+    File f(std::fopen(name, "r"));
+    return f != nullptr;
+}
+
+std::string banner(Scheme scheme) {
+    std::string text = "Tessel Classifier module version ";
+    if (scheme == Scheme::Score) text += "modified t4 ";
+    if (scheme == Scheme::Coverage) text += "modified ";
+    return text + buildDate();
+}
+
+// A table the stream reader could not read: its message on standard error.
+bool readTable(const char* name, TableHeader& header, ExampleList& examples) {
+    std::optional<StreamError> error = readTableHeader(name, StreamVariant::Lenient, header);
+    if (!error) error = readExampleList(name, StreamVariant::Lenient, header, examples);
+    if (!error) return true;
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return false;
+}
+
+int cannotWrite(const std::string& name) {
+    std::fprintf(stderr, "Cannot write file %s\n", name.c_str());
+    return -1;
+}
+
+bool closeWritten(File& file) {
+    const bool failed = std::ferror(file.get()) != 0;
+    return std::fclose(file.release()) == 0 && !failed;
+}
+
+void writeConfusionMatrix(TextOut& debug, const Classification& classification, const std::vector<long long>& counts,
+                          const std::vector<std::vector<long long>>& matrix, long long errors, long long tested) {
+    const int n = classification.classCount();
+    debug.put("\n\t");
+    for (int j = 0; j < n; ++j) {
+        debug.put(classification.className(j));
+        debug.put('\t');
+    }
+    debug.put('\n');
+    for (int i = 0; i < n; ++i) {
+        debug.put(classification.className(i));
+        debug.put('\t');
+        for (int j = 0; j < n; ++j) {
+            debug.putInt(i == j ? counts[static_cast<size_t>(i)] : 0);
+            debug.put('/');
+            debug.putInt(matrix[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+            debug.put('\t');
+        }
+        debug.put('\n');
+    }
+    debug.put("\nOverall error ");
+    // An empty test table has made no error.
+    debug.putG(tested > 0 ? static_cast<double>(errors) / static_cast<double>(tested) : 0.0);
+    debug.put('\n');
+}
+
+}  // namespace
+
+int runClassifier(int argc, char** argv, Scheme scheme) {
+    std::printf("%s\n", banner(scheme).c_str());
+    if (argc < 4) {
+        std::printf("Usage: classifier.exe base_ISF_file RLS_file test_ISF_file\n");
+        return -1;
+    }
+    const char* baseName = argv[1];
+    const char* rulesName = argv[2];
+    const char* testName = argv[3];
+    if (!canOpen(baseName)) {
+        std::printf("Cannot open base ISF file\n");
+        return -1;
+    }
+    if (!canOpen(rulesName)) {
+        std::printf("Cannot open RLS file\n");
+        return -1;
+    }
+    if (!canOpen(testName)) {
+        std::printf("Cannot open test ISF file\n");
+        return -1;
+    }
+    std::fflush(stdout);
+
+    TableHeader baseHeader;
+    ExampleList base;
+    if (!readTable(baseName, baseHeader, base)) return -1;
+
+    RuleSet rules;
+    int status = -1;
+    {
+        File in(std::fopen(rulesName, "r"));
+        if (!in) {
+            std::printf("Cannot open RLS file\n");
+            return -1;
+        }
+        status = readRuleSet(in.get(), baseHeader, rules);
+    }
+
+    TableHeader testHeader;
+    ExampleList test;
+    if (!readTable(testName, testHeader, test)) return -1;
+    // Examples are compared attribute by attribute with the base table's positions.
+    if (testHeader.attributes.size() < baseHeader.attributes.size()) {
+        std::fprintf(stderr, "Test ISF file does not declare the attributes of the base ISF file\n");
+        return -1;
+    }
+
+    const std::string clsName = resultNameAfterLastDot(testName, "cls");
+    const std::string debugName = argc > 4 ? std::string(argv[4]) : resultNameAfterLastDot(testName, "dbg");
+    File clsFile(std::fopen(clsName.c_str(), "w"));
+    if (!clsFile) return cannotWrite(clsName);
+    // The interval scheme keeps no trace.
+    File debugFile;
+    if (scheme != Scheme::Interval) {
+        debugFile.reset(std::fopen(debugName.c_str(), "w"));
+        if (!debugFile) return cannotWrite(debugName);
+    }
+    {
+        TextOut cls(clsFile.get());
+        TextOut debug(debugFile.get());
+
+        cls.put("[FILEINFO]\n");
+        cls.put("Tessel Classifier module version " + buildDate() + "\n");
+        cls.put("Date: " + ctimeNow());
+        cls.put("Input: ");
+        for (int i = 1; i < argc; ++i) {
+            cls.put(argv[i]);
+            cls.put(' ');
+        }
+        cls.put("\n\n[CLASSIFICATION]\n");
+
+        if (status == 1) {
+            Classification classification(baseHeader, base, rules, scheme);
+            const int n = classification.classCount();
+            const int decision = classification.decisionPosition();
+            std::vector<long long> counts(static_cast<size_t>(n), 0);
+            std::vector<std::vector<long long>> matrix(static_cast<size_t>(n), std::vector<long long>(static_cast<size_t>(n), 0));
+            long long errors = 0;
+            const long long tested = static_cast<long long>(test.examples.size());
+            for (size_t i = 0; i < test.examples.size(); ++i) {
+                const Example& example = test.examples[i];
+                debug.put(scheme == Scheme::Coverage ? ":" : ":object ");
+                debug.putInt(static_cast<long long>(i + 1));
+                debug.put('\n');
+                // Classes outside 0..n-1 (a test file with other class values) get no matrix row.
+                int actual = -1;
+                if (decision >= 0 && static_cast<size_t>(decision) < example.values.size()) {
+                    const double t = std::trunc(example.values[static_cast<size_t>(decision)].number);
+                    if (t >= 0 && t < n) actual = static_cast<int>(t);
+                }
+                if (actual >= 0) ++counts[static_cast<size_t>(actual)];
+                const int decided = classification.classifyExample(cls, debug, example, static_cast<int>(i));
+                if (decided >= 0) {
+                    if (actual >= 0) ++matrix[static_cast<size_t>(actual)][static_cast<size_t>(decided)];
+                    if (decided != actual) ++errors;
+                }
+                // The trace is handed over example by example, so that it can be followed while
+                // a long run goes on.
+                debug.flush();
+            }
+            if (scheme != Scheme::Interval) writeConfusionMatrix(debug, classification, counts, matrix, errors, tested);
+        }
+    }
+    // A result that did not reach the disk in full is not a completed run.
+    if (!closeWritten(clsFile)) return cannotWrite(clsName);
+    if (debugFile && !closeWritten(debugFile)) return cannotWrite(debugName);
+    return status;
+}
+
+}  // namespace tessel::classifier

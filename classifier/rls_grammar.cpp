@@ -1,0 +1,84 @@
+#include "classifier/rls_grammar.h"
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+#include "classifier/rls_context.h"
+#include "rls_parser.hpp"
+
+int rls_yylex_init_extra(tessel::rls::detail::ParseContext* extra, void** scanner);
+void rls_yyset_in(std::FILE* in, void* scanner);
+int rls_yylex_destroy(void* scanner);
+
+namespace tessel::rls {
+
+int parseOnce(std::FILE* in, Listener* listener, std::FILE* scratch, Counts* counts) {
+    detail::ParseContext ctx;
+    ctx.listener = listener;
+    ctx.scratch = scratch;
+    void* scanner = nullptr;
+    if (rls_yylex_init_extra(&ctx, &scanner) != 0) return -1;
+    rls_yyset_in(in, scanner);
+    const int result = rls_yyparse(scanner, &ctx);
+    rls_yylex_destroy(scanner);
+    if (counts) *counts = ctx.counts;
+    if (result != 0 && listener && listener->rejected() && scratch) {
+        std::fputs(listener->rejection().c_str(), scratch);
+        std::fputc('\n', scratch);
+    }
+    return result == 0 ? 1 : -1;
+}
+
+int readRules(std::FILE* in, Listener& listener, const char* scratchPath) {
+    std::FILE* scratch = scratchPath ? std::fopen(scratchPath, "w") : nullptr;
+    Counts counts;
+    int status = parseOnce(in, nullptr, scratch, &counts);
+    if (status == 1) {
+        listener.counted(counts);
+        std::rewind(in);
+        status = parseOnce(in, &listener, scratch, nullptr);
+    }
+    if (scratch) std::fclose(scratch);
+    return status;
+}
+
+double decimalValue(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            end = j;
+        }
+    }
+    // The prefix is a plain decimal number now; strtod_l keeps "." the decimal point whatever
+    // locale the program runs in.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string number(text.substr(start, end - start));
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tessel::rls

@@ -1,0 +1,42 @@
+// The classifier's rule set: the rules of an RLS file resolved against the base table, each
+// condition holding an attribute position and a number.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "classifier/rls_grammar.h"
+#include "infotable/stream_reader.h"
+
+namespace tessel::classifier {
+
+using rls::Relation;
+
+struct Condition {
+    int attribute = 0;  // position among all attributes of the base table
+    double value = 0.0; // qualitative: position of the value in the attribute's list, or -1
+    Relation relation = Relation::AtLeast;
+
+    bool holds(double v) const {
+        switch (relation) {
+            case Relation::AtLeast: return v >= value;
+            case Relation::AtMost: return v <= value;
+            case Relation::Equal: return v == value;
+        }
+        return false;
+    }
+};
+
+// Element 0 is the conclusion, elements 1 onwards the premise conditions in written order.
+struct Rule {
+    std::vector<Condition> conditions;
+};
+
+using RuleSet = std::vector<Rule>;
+
+// Reads the rules of an open RLS file against the base table's header, writing the skipped
+// characters to the scratch file. Returns 1 (accepted) or -1 (rejected: syntax error, or a
+// conclusion on an attribute the base table lacks).
+int readRuleSet(std::FILE* in, const TableHeader& base, RuleSet& rules, const char* scratchPath = "output.tmp");
+
+}  // namespace tessel::classifier

@@ -1,0 +1,153 @@
+#include "discretisator/discretise.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "infotable/format.h"
+
+namespace tessel::discretisator {
+
+double decimalValue(std::string_view text) {
+    size_t i = 0;
+    auto digits = [&]() {
+        size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return 0.0;
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() > 0) end = i;
+    }
+    const std::string number(text.substr(0, end));
+    return std::strtod(number.c_str(), nullptr);
+}
+
+std::string formatNumber(double value, bool integerAttribute) {
+    if (integerAttribute && std::isfinite(value) && value == std::trunc(value)) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.0f", value + 0.0);  // + 0.0: no "-0"
+        return buf;
+    }
+    for (int digits = 6; digits < 17; ++digits) {
+        std::string text = formatDefault(value, digits);
+        if (std::strtod(text.c_str(), nullptr) == value) return text;
+    }
+    return formatDefault(value, 17);
+}
+
+const DiscretisationEntry* findEntry(const DiscretisationTable& dsc, std::string_view attributeName) {
+    for (const DiscretisationEntry& entry : dsc.entries) {
+        if (entry.name.size() != attributeName.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < entry.name.size(); ++i)
+            same = std::tolower(static_cast<unsigned char>(entry.name[i])) ==
+                   std::tolower(static_cast<unsigned char>(attributeName[i]));
+        if (same) return &entry;
+    }
+    return nullptr;
+}
+
+std::string AttributeMapping::write(double value) const {
+    const Attribute& a = *attribute;
+    const bool qualitative = a.kind == AttributeKind::Qualitative;
+    for (const Representative& r : intervals) {
+        if (!(r.low <= value && value <= r.high)) continue;
+        if (r.interval->hasLabel) return r.interval->label;
+        if (qualitative) return a.valueName(static_cast<int>(r.low + r.high) / 2);
+        return formatNumber((r.low + r.high) / 2, a.kind == AttributeKind::Integer);
+    }
+    if (qualitative) {
+        const int code = static_cast<int>(value);
+        if (code >= 0 && code < a.valueCount()) return a.valueName(code);
+    }
+    return formatNumber(value, a.kind == AttributeKind::Integer);
+}
+
+std::optional<std::string> prepareMappings(const TableHeader& header, const DiscretisationTable& dsc,
+                                           std::vector<AttributeMapping>& mappings) {
+    mappings.clear();
+    for (const Attribute& a : header.attributes) {
+        AttributeMapping& m = mappings.emplace_back();
+        m.attribute = &a;
+        const DiscretisationEntry* entry = findEntry(dsc, a.name);
+        if (!entry) continue;
+        for (const Interval& interval : entry->intervals) {
+            Representative r;
+            r.interval = &interval;
+            if (a.kind == AttributeKind::Qualitative) {
+                for (const std::string* bound : {&interval.low, &interval.high})
+                    if (!a.hasValue(*bound))
+                        return "Bound '" + *bound + "' is not a value of attribute '" + a.name + "'";
+                r.low = a.findValue(interval.low);
+                r.high = a.findValue(interval.high);
+            } else {
+                r.low = decimalValue(interval.low);
+                r.high = decimalValue(interval.high);
+            }
+            m.intervals.push_back(r);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> checkDeclarations(const TableHeader& header, const std::string& isfName) {
+    for (const Attribute& a : header.attributes)
+        if (a.kind == AttributeKind::Unknown || a.preference == Preference::Unset)
+            return "Attribute '" + a.name + "' is not fully declared in file: " + isfName;
+    return std::nullopt;
+}
+
+std::string discretisedTable(const TableHeader& header, const ExampleList& examples,
+                             const std::vector<AttributeMapping>& mappings) {
+    std::string out = "**ATTRIBUTES\n";
+    const Attribute* decision = nullptr;
+    for (const Attribute& a : header.attributes) {
+        out += a.active ? "+ " : "- ";
+        out += a.name;
+        out += ": ";
+        switch (a.kind) {
+            case AttributeKind::Integer: out += "(integer)"; break;
+            case AttributeKind::Continuous: out += "(continuous)"; break;
+            default:
+                out += "[";
+                for (size_t i = 0; i < a.values.size(); ++i) {
+                    if (i) out += ", ";
+                    out += a.values[i];
+                }
+                out += "]";
+        }
+        out += "\n";
+        if (a.active && a.decision) decision = &a;
+    }
+    if (!decision && !header.attributes.empty()) decision = &header.attributes.front();
+    out += "decision: ";
+    if (decision) out += decision->name;
+    out += "\n\n**PREFERENCES\n";
+    for (const Attribute& a : header.attributes) {
+        out += a.name;
+        out += a.preference == Preference::Cost ? ": cost\n" : a.preference == Preference::Gain ? ": gain\n" : ": none\n";
+    }
+    out += "\n**EXAMPLES\n";
+    for (const Example& e : examples.examples) {
+        for (size_t i = 0; i < mappings.size() && i < e.values.size(); ++i) {
+            out += mappings[i].write(e.values[i].number);
+            out += ' ';
+        }
+        out += '\n';
+    }
+    out += "\n**END";
+    return out;
+}
+
+}  // namespace tessel::discretisator

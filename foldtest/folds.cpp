@@ -1,0 +1,107 @@
+#include "foldtest/folds.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "infotable/isf_writer.h"
+
+namespace tessel::foldtest {
+
+int decisionPosition(const InformationTable& table) {
+    int pos = -1;
+    for (const Attribute& a : table.attributes)
+        if (a.decision && a.active) pos = a.position;
+    return pos;
+}
+
+int decisionValue(const Example& example, int decisionPos) {
+    return example.values[static_cast<size_t>(decisionPos)].code;
+}
+
+void sortByDecision(InformationTable& table) {
+    int pos = decisionPosition(table);
+    if (pos < 0) return;
+    std::stable_sort(table.examples.begin(), table.examples.end(), [pos](const Example& a, const Example& b) {
+        return decisionValue(a, pos) < decisionValue(b, pos);
+    });
+}
+
+std::vector<ClassRun> classRuns(const std::vector<int>& sortedDecisions) {
+    std::vector<ClassRun> runs;
+    const int count = static_cast<int>(sortedDecisions.size());
+    for (int i = 0; i < count; ++i) {
+        if (i == 0 || sortedDecisions[static_cast<size_t>(i)] != sortedDecisions[static_cast<size_t>(i) - 1])
+            runs.push_back({i, 0});
+        ++runs.back().length;
+    }
+    return runs;
+}
+
+std::vector<int> assignFolds(const std::vector<int>& sortedDecisions, int n) {
+    std::vector<int> folds(sortedDecisions.size(), 0);
+    const std::vector<ClassRun> runs = classRuns(sortedDecisions);
+    for (const ClassRun& run : runs) {
+        const int share = run.length / n;
+        for (int k = 1; k <= n; ++k)
+            for (int i = 0; i < share; ++i) folds[static_cast<size_t>(run.start + (k - 1) * share + i)] = k;
+    }
+    int turn = 0;
+    for (int& fold : folds)
+        if (fold == 0) {
+            fold = turn + 1;
+            turn = (turn + 1) % n;
+        }
+    return folds;
+}
+
+FoldFileNames foldFileNames(const std::string& base, int n, int k) {
+    // Only a "." in the file's own name starts the extension: a dotted folder name is not split.
+    size_t separator = base.find_last_of("/\\");
+    size_t dot = base.rfind('.');
+    if (dot != std::string::npos && separator != std::string::npos && dot < separator) dot = std::string::npos;
+    const std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : base.substr(dot);
+
+    std::string part = "_";
+    part.append(static_cast<size_t>(std::max(0, n / 10 - k / 10)), '0');
+    part += std::to_string(k);
+    return {stem + part + "_l" + extension, stem + part + "_t" + extension};
+}
+
+namespace {
+
+bool writeFold(const InformationTable& table, const std::vector<int>& folds, int k, const FoldFileNames& names,
+               std::string& error) {
+    std::FILE* learning = std::fopen(names.learning.c_str(), "w");
+    if (!learning) {
+        error = "Cannot create file: " + names.learning;
+        return false;
+    }
+    std::FILE* testing = std::fopen(names.testing.c_str(), "w");
+    if (!testing) {
+        std::fclose(learning);
+        error = "Cannot create file: " + names.testing;
+        return false;
+    }
+    bool ok = writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
+              writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
+              writeIsfEnd(learning) && writeIsfEnd(testing);
+    const bool learningClosed = std::fclose(learning) == 0;
+    const bool testingClosed = std::fclose(testing) == 0;
+    if (!ok || !learningClosed || !testingClosed) {
+        error = "Cannot write files: " + names.learning + ", " + names.testing;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeFoldFiles(const InformationTable& table, const std::vector<int>& folds, int n, const std::string& base,
+                    std::string& error) {
+    for (int k = 1; k <= n; ++k)
+        if (!writeFold(table, folds, k, foldFileNames(base, n, k), error)) return false;
+    return true;
+}
+
+}  // namespace tessel::foldtest

@@ -1,0 +1,16 @@
+// The RDX file: the core, a heading line with the input names and the time, and the reducts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reducts/attribute_set.h"
+
+namespace tessel::reducts {
+
+// The whole file text. timeText is the ctime form with its own line break.
+std::string formatRdx(const std::vector<Word>& core, const SetArray& reducts, const std::vector<std::string>& names,
+                      const std::string& isfName, const std::string& decisionName, double beta,
+                      const std::string& timeText);
+
+}  // namespace tessel::reducts

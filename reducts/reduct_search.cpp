@@ -1,0 +1,271 @@
+#include "reducts/reduct_search.h"
+
+#include <algorithm>
+
+namespace tessel::reducts {
+
+CardList::CardList(std::size_t attributeCount, std::size_t bitmapLimit)
+    : n_(attributeCount), w_(wordsFor(attributeCount)), useBitmap_(attributeCount <= bitmapLimit) {
+    if (useBitmap_) covered_.assign(((std::size_t{1} << n_) + 63) / 64, 0);
+    buckets_.reserve(n_ + 1);
+    for (std::size_t c = 0; c <= n_; ++c) buckets_.emplace_back(n_);
+}
+
+namespace {
+
+// Marks every superset of start (over n attributes) in a bitmap over all subsets. The marked sets
+// form an up-set, so the walk stops wherever it meets one already marked.
+void coverUpward(std::vector<Word>& bits, std::size_t n, Word start, std::vector<Word>& stack) {
+    auto covered = [&](Word s) { return (bits[s / 64] >> (s % 64)) & 1u; };
+    if (covered(start)) return;
+    bits[start / 64] |= Word{1} << (start % 64);
+    stack.assign(1, start);
+    while (!stack.empty()) {
+        Word s = stack.back();
+        stack.pop_back();
+        for (std::size_t a = 0; a < n; ++a) {
+            Word t = s | (Word{1} << a);
+            if (t != s && !covered(t)) {
+                bits[t / 64] |= Word{1} << (t % 64);
+                stack.push_back(t);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CardList::markUpward(Word start) { coverUpward(covered_, n_, start, stack_); }
+
+bool CardList::hasSubsetOf(const Word* x, std::size_t card) const {
+    // Sorted by cardinality: only smaller sets can lie within X (an equal one was seen before).
+    for (std::size_t c = 0; c < card; ++c) {
+        const SetArray& bucket = buckets_[c];
+        for (std::size_t i = 0; i < bucket.size(); ++i)
+            if (isSubset(bucket[i], x, w_)) return true;
+    }
+    return false;
+}
+
+bool CardList::insertPlain(const Word* x) {
+    std::size_t card = cardinality(x, w_);
+    if (useBitmap_) {
+        Word index = w_ ? x[0] : 0;
+        if ((covered_[index / 64] >> (index % 64)) & 1u) return false;
+        markUpward(index);
+    } else {
+        // An offered set's fate never changes: the list only grows.
+        auto [it, fresh] = seen_.emplace(reinterpret_cast<const char*>(x), w_ * sizeof(Word));
+        if (!fresh || hasSubsetOf(x, card)) return false;
+    }
+    buckets_[card].push(x);
+    ++size_;
+    return true;
+}
+
+SetArray CardList::ordered() const {
+    SetArray out(n_);
+    out.reserve(size_);
+    for (const SetArray& bucket : buckets_) out.append(bucket);
+    return out;
+}
+
+SetArray buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std::size_t bitmapLimit) {
+    const std::size_t n = t.n, w = wordsFor(n), m = t.m;
+    CardList list(n, bitmapLimit);
+    std::vector<Word> x(w, 0);
+    for (std::size_t j = 0; j < n; ++j) setBit(x.data(), j);
+    list.insertPlain(x.data());
+
+    for (std::size_t c = 0; c < m; ++c) {
+        if (progress) progress->tick(m - c);
+        const double* rc = t.row(c);
+        for (std::size_t i = c + 1; i < m; ++i) {
+            if (t.boundary[c] && t.boundary[i]) continue;
+            if (t.labels[c] == t.labels[i]) continue;
+            // The element: what makes the better-labelled object better (criteria) or different
+            // (other attributes). Pairs that the conditions cannot tell apart give nothing.
+            const double* ri = t.row(i);
+            const double* b = t.labels[c] > t.labels[i] ? rc : ri;
+            const double* v = t.labels[c] > t.labels[i] ? ri : rc;
+            std::fill(x.begin(), x.end(), 0);
+            bool any = false;
+            for (std::size_t j = 0; j < n; ++j) {
+                bool in = t.criterion[j] ? b[j] > v[j] : b[j] != v[j];
+                if (in) {
+                    x[j / 64] |= Word{1} << (j % 64);
+                    any = true;
+                }
+            }
+            if (any) list.insertPlain(x.data());
+        }
+    }
+    return list.ordered();
+}
+
+SetArray absorbTable(const SetArray& table, Progress* progress, std::size_t bitmapLimit) {
+    const std::size_t n = table.attributeCount(), w = table.wordCount();
+    SetArray out(n);
+    if (n <= bitmapLimit) {
+        // A set is absorbed exactly when some listed set lies strictly within it.
+        std::vector<Word> coveredBits(((std::size_t{1} << n) + 63) / 64, 0), stack;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            Word s = w ? table[i][0] : 0;
+            for (std::size_t a = 0; a < n; ++a)
+                if (!((s >> a) & 1u)) coverUpward(coveredBits, n, s | (Word{1} << a), stack);
+        }
+        auto isCovered = [&](Word s) { return (coveredBits[s / 64] >> (s % 64)) & 1u; };
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (progress) progress->tick(table.size() - i);
+            Word s = w ? table[i][0] : 0;
+            if (!isCovered(s)) out.push(table[i]);
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (progress) progress->tick(table.size() - i);
+        // The list comes in ascending cardinality, so a set can only be absorbed by one kept before it.
+        bool keep = true;
+        for (std::size_t k = 0; k < out.size() && keep; ++k)
+            if (isSubset(out[k], table[i], w)) keep = false;
+        if (keep) out.push(table[i]);
+    }
+    return out;
+}
+
+namespace {
+
+// Hot loops of the search. The width is a template constant for the usual case of up to 64
+// attributes so that the word loops vanish; 0 means the width of the elements.
+template <std::size_t FixedWords>
+SetArray primeImplicants(const SetArray& elements, Progress* progress) {
+    const std::size_t n = elements.attributeCount(), count = elements.size();
+    const std::size_t w = FixedWords ? FixedWords : elements.wordCount();
+
+    // The elements by attribute: column a holds one bit per element that contains a. An
+    // implicant's private elements (those it meets in one attribute only) then come from a few
+    // word-wise passes over the columns of its attributes.
+    const std::size_t stride = (count + 63) / 64;
+    std::vector<Word> columns(n * stride, 0);
+    for (std::size_t e = 0; e < count; ++e)
+        for (int a : members(elements[e], w))
+            columns[static_cast<std::size_t>(a) * stride + e / 64] |= Word{1} << (e % 64);
+    auto column = [&](std::size_t a) { return columns.data() + a * stride; };
+
+    // The implicant list and the two lists of a round, as flat blocks of w words per set; the
+    // blocks are reused from round to round.
+    std::vector<Word> current(w, 0), next, kept, extended;
+    std::size_t currentCount = 1, keptCount = 0, extendedCount = 0;
+    std::vector<Word> ones(stride), twos(stride), privates;
+    std::vector<int> attributes;
+
+    for (std::size_t k = 0; k < count; ++k) {
+        if (progress) progress->tick(count - k);
+        const Word* K = elements[k];
+        const std::vector<int> candidates = members(K, w);
+        // Only the elements 0..k count.
+        const std::size_t length = k / 64 + 1;
+        const Word lastMask = (k % 64 == 63) ? ~Word{0} : ((Word{1} << (k % 64 + 1)) - 1);
+        if (kept.size() < current.size()) kept.resize(current.size());
+        keptCount = extendedCount = 0;
+        for (std::size_t x = 0; x < currentCount; ++x) {
+            const Word* X = current.data() + x * w;
+            if (intersects(X, K, w)) {
+                std::copy(X, X + w, kept.data() + keptCount++ * w);
+                continue;
+            }
+            attributes.clear();
+            for (std::size_t i = 0; i < w; ++i)
+                for (Word b = X[i]; b; b &= b - 1) attributes.push_back(static_cast<int>(i * 64 + std::countr_zero(b)));
+            std::fill_n(ones.begin(), length, 0);
+            std::fill_n(twos.begin(), length, 0);
+            for (int a : attributes) {
+                const Word* col = column(static_cast<std::size_t>(a));
+                for (std::size_t i = 0; i < length; ++i) {
+                    twos[i] |= ones[i] & col[i];
+                    ones[i] |= col[i];
+                }
+            }
+            ones[length - 1] &= lastMask;
+            privates.resize(attributes.size() * length);
+            for (std::size_t r = 0; r < attributes.size(); ++r) {
+                const Word* col = column(static_cast<std::size_t>(attributes[r]));
+                Word* p = privates.data() + r * length;
+                for (std::size_t i = 0; i < length; ++i) p[i] = col[i] & ones[i] & ~twos[i];
+            }
+            // X + {d} stays minimal when every attribute of X keeps a private element without d.
+            for (int d : candidates) {
+                const Word* without = column(static_cast<std::size_t>(d));
+                bool accepted = true;
+                for (std::size_t r = 0; r < attributes.size() && accepted; ++r) {
+                    const Word* p = privates.data() + r * length;
+                    bool witness = false;
+                    for (std::size_t i = 0; i < length && !witness; ++i) witness = (p[i] & ~without[i]) != 0;
+                    accepted = witness;
+                }
+                if (!accepted) continue;
+                if (extended.size() < (extendedCount + 1) * w) extended.resize(std::max(extended.size() * 2, (extendedCount + 1) * w));
+                Word* grown = extended.data() + extendedCount++ * w;
+                std::copy(X, X + w, grown);
+                setBit(grown, static_cast<std::size_t>(d));
+            }
+        }
+        // New list: the extensions, last found first, then the kept sets, last met first.
+        currentCount = extendedCount + keptCount;
+        next.resize(currentCount * w);
+        Word* out = next.data();
+        for (std::size_t i = extendedCount; i-- > 0; out += w) std::copy_n(extended.data() + i * w, w, out);
+        for (std::size_t i = keptCount; i-- > 0; out += w) std::copy_n(kept.data() + i * w, w, out);
+        std::swap(current, next);
+    }
+
+    SetArray implicants(n);
+    implicants.reserve(currentCount);
+    for (std::size_t x = 0; x < currentCount; ++x) implicants.push(current.data() + x * w);
+    return implicants;
+}
+
+}  // namespace
+
+SetArray fastPrimeImplicants(const SetArray& elements, Progress* progress) {
+    if (elements.wordCount() == 1) return primeImplicants<1>(elements, progress);
+    return primeImplicants<0>(elements, progress);
+}
+
+std::vector<Word> coreOf(const SetArray& absorbed) {
+    std::vector<Word> core(absorbed.wordCount(), 0);
+    for (std::size_t i = 0; i < absorbed.size(); ++i)
+        if (cardinality(absorbed[i], absorbed.wordCount()) == 1)
+            for (std::size_t j = 0; j < absorbed.wordCount(); ++j) core[j] |= absorbed[i][j];
+    return core;
+}
+
+SearchResult runSearch(const DecisionTable& table, std::FILE* out, Progress* progress) {
+    SearchResult result;
+
+    std::fputs("Creating weak dominance table via card list\n\n", out);
+    std::fflush(out);
+    if (progress) progress->restart();
+    SetArray elements = buildWeakDominanceTable(table, progress);
+    result.created = elements.size();
+    std::fprintf(out, "\n\nCreated : %zu weak dominance elements\n\n", result.created);
+
+    std::fputs("Absorbing table\n\n", out);
+    std::fflush(out);
+    if (progress) progress->restart();
+    SetArray absorbed = absorbTable(elements, progress);
+    elements = SetArray();
+    result.absorbedCount = absorbed.size();
+    std::fprintf(out, "\n\nAbsorbed to %zu elements\n\n", result.absorbedCount);
+
+    std::fputs("Finding reducts using Fast Prime Implicant\n\n", out);
+    std::fflush(out);
+    if (progress) progress->restart();
+    result.reducts = fastPrimeImplicants(absorbed, progress);
+    std::fputs("\n\n", out);
+
+    result.core = coreOf(absorbed);
+    return result;
+}
+
+}  // namespace tessel::reducts

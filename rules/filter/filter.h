@@ -1,0 +1,54 @@
+// The rule-set filter: keeps the rules of an RLS file whose strength, confidence and length lie
+// within given bounds, renumbers them and writes them as an RLS file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classifier/rls_grammar.h"
+
+namespace tessel::filter {
+
+struct Bounds {
+    double minStrength = 0;
+    double maxStrength = 0;
+    double minConfidence = 0;
+    double maxConfidence = 0;
+    int minLength = 0;
+    int maxLength = 0;
+    std::string text;  // the bounds as given, for the remark of the output file
+};
+
+struct FilterCommandLine {
+    std::string input;
+    Bounds bounds;
+    std::string output;
+};
+
+// Reads "IN min_strength max_strength min_confidence max_confidence min_length max_length -o OUT";
+// nullopt when the arguments do not have that form.
+std::optional<FilterCommandLine> parseCommandLine(const std::vector<std::string>& args);
+
+// What the filter keeps of an RLS file.
+struct RuleFile {
+    bool hasFileInfo = false;
+    std::string input, time;                                  // texts after "Input:" and "Time:"
+    std::vector<std::pair<std::string, std::string>> remarks;  // label and text
+    std::vector<rls::WrittenRule> rules;
+    std::vector<rls::InfoEntry> entries;
+};
+
+// Reads an RLS file; nullopt with a message when it cannot be opened or is not a rule file.
+std::optional<RuleFile> readRuleFile(const std::string& name, std::string& error);
+
+// Whether a rule with this info entry lies within the bounds (all inclusive).
+bool withinBounds(const rls::InfoEntry& entry, const Bounds& bounds);
+
+// The filtered file as text. Every rule needs its [RULESINFO] entry (checked by the caller).
+std::string filteredText(const RuleFile& file, const Bounds& bounds, const std::string& commandText);
+
+// Runs the program with its command-line arguments (argv[0] excluded) and returns the exit code.
+int runFilter(int argc, const char* const* argv);
+
+}  // namespace tessel::filter

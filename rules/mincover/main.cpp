@@ -1,0 +1,13 @@
+// mincover: minimal cover decision rules of an information table and its approximations.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "rules/mincover/mincover_run.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int code = tessel::runMincover(args, stdout, stderr);
+    std::fflush(stdout);
+    return code;
+}

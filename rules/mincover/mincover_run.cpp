@@ -1,0 +1,97 @@
+#include "rules/mincover/mincover_run.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <strings.h>
+
+#include "infotable/format.h"
+#include "infotable/stream_reader.h"
+#include "rules/mincover/mincover_apx.h"
+#include "rules/mincover/mincover_induction.h"
+#include "rules/rls_writer.h"
+
+namespace tessel {
+
+bool parseConsistencyLevel(const std::string& text, double& level) {
+    // Only plain decimals: strtod alone would also take blanks, signs, hexadecimal and "inf".
+    size_t i = 0, digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    if (digits == 0 || i != text.size()) return false;
+    level = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
+namespace {
+
+int syntaxFailure(std::FILE* out, const char* message) {
+    std::fputs(message, out);
+    std::fputs("Correct syntax:\nmincover <isf-file> <apx-file> <rule-type> [<consist-lev>]\n", out);
+    return 1;
+}
+
+}  // namespace
+
+int runMincover(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::fprintf(out, "Tessel Minimal Cover Rules module version %s\n", buildDate().c_str());
+
+    if (args.size() != 3 && args.size() != 4)
+        return syntaxFailure(out, "Invalid number of command line parameters.\n");
+    const bool certain = strcasecmp(args[2].c_str(), "certain") == 0;
+    const bool possible = strcasecmp(args[2].c_str(), "possible") == 0;
+    if (!certain && !possible)
+        return syntaxFailure(out, "Rule type must be either \"certain\" or \"possible\".\n");
+    double level = 1.0;
+    if (certain) {
+        if (args.size() != 4)
+            return syntaxFailure(out, "You must specify consistency level when generating certain rules.\n");
+        if (!parseConsistencyLevel(args[3], level) || !(level > 0.0 && level <= 1.0))
+            return syntaxFailure(out, "Consistency level must be a number between 0 and 1.\n");
+    } else if (args.size() == 4) {
+        return syntaxFailure(out, "You cannot specify consistency level when generating possible rules.\n");
+    }
+    if (args[0].find(".isf") == std::string::npos)
+        return syntaxFailure(out, "You must specify file with extension '.isf' as first argument.\n");
+
+    TableHeader header;
+    if (auto e = readTableHeader(args[0], StreamVariant::Strict, header)) {
+        std::fprintf(out, "%s\n", e->message.c_str());
+        return e->exitCode;
+    }
+    if (!header.decisionAttribute()) {
+        std::fprintf(out, "Error: There is no active decision attribute in file: %s\n", args[0].c_str());
+        return 888;
+    }
+    ExampleList examples;
+    if (auto e = readExampleList(args[0], StreamVariant::Strict, header, examples)) {
+        std::fprintf(out, "%s\n", e->message.c_str());
+        return e->exitCode;
+    }
+
+    UnionList unions;
+    MincoverApxResult apx =
+        readMincoverApproximations(args[1], static_cast<int>(examples.examples.size()), unions);
+    std::fputs(apx.out.c_str(), out);
+    std::fputs(apx.err.c_str(), err);
+    if (apx.exitCode != 0) return apx.exitCode;
+
+    MincoverSettings settings;
+    settings.certain = certain;
+    settings.level = certain ? level : 1.0;
+
+    const std::time_t start = std::time(nullptr);
+    RuleList rules = induceMincoverRules(header, examples, unions, settings, out);
+    const std::time_t end = std::time(nullptr);
+
+    if (!writeRls(mincoverRlsName(args[0]), RlsLayout::Mincover, args, static_cast<long long>(end - start), rules)) {
+        std::fputs("Could not open output file for writing.\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tessel

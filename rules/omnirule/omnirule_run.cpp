@@ -1,0 +1,264 @@
+#include "rules/omnirule/omnirule_run.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+#include "infotable/format.h"
+#include "infotable/stream_reader.h"
+#include "rules/omnirule/omnirule_apx_reader.h"
+#include "rules/rls_writer.h"
+
+namespace tessel {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Letters, digits, "/", ":", "\" and "_", then also "-"; optionally one "." followed by at least one
+// letter, digit, "-", "/" or "_".
+bool isFileName(std::string_view s) {
+    size_t i = 0;
+    auto base = [](char c) { return isAlnum(c) || c == '/' || c == ':' || c == '\\' || c == '_'; };
+    if (s.empty() || !base(s[0])) return false;
+    for (i = 1; i < s.size() && (base(s[i]) || s[i] == '-'); ++i) {
+    }
+    if (i == s.size()) return true;
+    if (s[i] != '.' || i + 1 == s.size()) return false;
+    for (++i; i < s.size(); ++i)
+        if (!(isAlnum(s[i]) || s[i] == '-' || s[i] == '/' || s[i] == '_')) return false;
+    return true;
+}
+
+bool isDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+// Digits, optionally "." and digits.
+bool isDecimal(std::string_view s) {
+    size_t point = s.find('.');
+    if (point == std::string_view::npos) return isDigits(s);
+    return isDigits(s.substr(0, point)) && isDigits(s.substr(point + 1));
+}
+
+int toLength(const std::string& digits) {
+    errno = 0;
+    long long v = std::strtoll(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE || v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+enum class Expect { IsfName, ApxName, Model, RuleType, LevelFlag, Level, Length, Strength };
+
+void printUsage() {
+    std::fputs("Usage: \n"
+                "omnirule \n"
+                "file.isf file.apx \n"
+                "  VCDRSA -l consistency_level maximal_length strength_in_percents   |\n"
+                "  DRSA \n"
+                "    certain | possible\n"
+                "    maximal_length strength_in_percents\n",
+                stdout);
+}
+
+int fail(const char* message) {
+    std::printf("%s\n", message);
+    return -1;
+}
+
+}  // namespace
+
+std::string progressBar(int percent, int step) {
+    static const char spinner[] = {'|', '\\', '-', '/'};
+    int stars = percent * 20 / 100;
+    if (stars < 0) stars = 0;
+    if (stars > 20) stars = 20;
+    std::string bar = "[";
+    bar.append(static_cast<size_t>(stars), '*');
+    bar.append(static_cast<size_t>(20 - stars), '-');
+    bar += "] ";
+    bar += spinner[step & 3];
+    bar += '\r';
+    return bar;
+}
+
+OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments) text += a + "\n";
+    if (std::FILE* in = std::fopen("cmd_in.tmp", "w")) {
+        std::fwrite(text.data(), 1, text.size(), in);
+        std::fclose(in);
+    }
+
+    OmniCommandLine cl;
+    Expect expect = Expect::IsfName;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        bool taken = true;
+        switch (expect) {
+            case Expect::IsfName:
+            case Expect::ApxName:
+                if (!isFileName(line)) {
+                    taken = false;
+                } else if (expect == Expect::IsfName) {
+                    cl.isfName = line;
+                    expect = Expect::ApxName;
+                } else {
+                    cl.apxName = line;
+                    expect = Expect::Model;
+                }
+                break;
+            case Expect::Model:
+                if (line == "DRSA" || line == "drsa") {
+                    cl.modelGiven = true;
+                    cl.model = OmniModel::Drsa;
+                    expect = Expect::RuleType;
+                } else if (line == "VCDRSA" || line == "vcdrsa") {
+                    cl.modelGiven = true;
+                    cl.model = OmniModel::VcDrsa;
+                    expect = Expect::LevelFlag;
+                } else {
+                    taken = false;
+                }
+                break;
+            case Expect::RuleType:
+                if (line == "certain" || line == "possible") {
+                    cl.typeGiven = true;
+                    cl.ruleType = line == "certain" ? OmniRuleType::Certain : OmniRuleType::Possible;
+                    expect = Expect::Length;
+                } else {
+                    taken = false;
+                }
+                break;
+            case Expect::LevelFlag:
+                if (line == "-l") {
+                    cl.levelFlag = true;
+                    expect = Expect::Level;
+                } else {
+                    taken = false;
+                }
+                break;
+            case Expect::Level:
+                if (isDecimal(line)) {
+                    cl.level = std::strtod(line.c_str(), nullptr);
+                    expect = Expect::Length;
+                } else {
+                    taken = false;
+                }
+                break;
+            case Expect::Length:
+                if (isDigits(line)) {
+                    cl.lengthGiven = true;
+                    cl.maximalLength = toLength(line);
+                    expect = Expect::Strength;
+                } else {
+                    taken = false;
+                }
+                break;
+            case Expect::Strength:
+                // A further number replaces the strength.
+                if (isDecimal(line)) {
+                    cl.strengthGiven = true;
+                    cl.strength = std::strtod(line.c_str(), nullptr);
+                } else {
+                    taken = false;
+                }
+                break;
+        }
+        if (!taken) cl.rejectedLines.push_back(line);
+    }
+    if (expect == Expect::Level) cl.valid = false;
+
+    if (std::FILE* out = std::fopen("cmd_out.tmp", "w")) {
+        for (const std::string& line : cl.rejectedLines) std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
+    }
+    return cl;
+}
+
+int runOmnirule(const std::vector<std::string>& arguments) {
+    std::printf("Tessel Omnirule module %s\n", buildDate().c_str());
+    if (arguments.size() <= 1) {
+        printUsage();
+        return 0;
+    }
+    const OmniCommandLine cl = scanOmniruleArguments(arguments);
+    if (!cl.valid) return fail("Syntax error in command line");
+    if (!cl.modelGiven) return fail("Model type (DRSA or VCDRSA) must be specified.");
+    if (cl.model == OmniModel::VcDrsa && !cl.levelFlag)
+        return fail("Value of consistency level must be specified: \n    -l consistency_level");
+    if (cl.model == OmniModel::Drsa && !cl.typeGiven) return fail("Rule type (certain or possible) must be specified.");
+    if (!cl.lengthGiven) return fail("Maximal rule length must be specified.");
+    if (!cl.strengthGiven) return fail("Minimal rule strength must be specified.");
+    std::FILE* isf = std::fopen(cl.isfName.c_str(), "r");
+    if (!isf) return fail("Cannot open ISF file");
+    std::fclose(isf);
+    std::FILE* apxFile = std::fopen(cl.apxName.c_str(), "r");
+    if (!apxFile) return fail("Cannot open APX file");
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closeApx{apxFile};
+
+    TableHeader header;
+    ExampleList examples;
+    if (auto error = readTableHeader(cl.isfName, StreamVariant::Lenient, header)) {
+        std::fprintf(stderr, "%s\n", error->message.c_str());
+        return -1;
+    }
+    if (auto error = readExampleList(cl.isfName, StreamVariant::Lenient, header, examples)) {
+        std::fprintf(stderr, "%s\n", error->message.c_str());
+        return -1;
+    }
+    const Attribute* decision = header.decisionAttribute();
+    if (!decision) {
+        std::fprintf(stderr, "Error: There is no active decision attribute in file: %s\n", cl.isfName.c_str());
+        return -1;
+    }
+
+    UnionList unions;
+    std::vector<DecisionClassRecord> classes;
+    int result = readOmniruleApproximations(apxFile, examples, unions, classes);
+    if (result != 1) return -1;
+    std::vector<int> classIndex;
+    for (const ClassUnion& u : unions) {
+        int index = unionClassIndex(*decision, u.name);
+        if (index < 0) {
+            std::fprintf(stderr, "Class '%s' of the APX file is not a value of the decision attribute.\n",
+                         u.name.c_str());
+            return -1;
+        }
+        classIndex.push_back(index);
+    }
+
+    OmniSettings settings;
+    settings.model = cl.model;
+    settings.ruleType = cl.model == OmniModel::VcDrsa ? OmniRuleType::Certain : cl.ruleType;
+    settings.consistencyLevel = cl.level;
+    settings.maximalLength = cl.maximalLength;
+    settings.relativeStrength = cl.strength;
+
+    int step = 0;
+    auto progress = [&](int percent) { std::fputs(progressBar(percent, step++).c_str(), stdout); };
+    std::time_t started = std::time(nullptr);
+    RuleList rules = induceAllRules(header, examples, unions, classIndex, settings, progress);
+    progress(100);
+    std::time_t finished = std::time(nullptr);
+    std::fflush(stdout);
+
+    // Not checked: a rule file that cannot be created is simply not written.
+    writeRls(resultNameAfterLastDot(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
+             static_cast<long long>(std::difftime(finished, started)), rules);
+    return result;
+}
+
+}  // namespace tessel

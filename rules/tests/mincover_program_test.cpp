@@ -1,0 +1,220 @@
+// mincover run as the front-end runs it: command-line checks, console text, exit codes and whole
+// rule files of small tables whose rules were worked out by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "infotable/format.h"
+#include "testsupport/testsupport.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run;
+
+const std::string kBanner = "Tessel Minimal Cover Rules module version " + buildDate() + "\n";
+const std::string kSyntax = "Correct syntax:\nmincover <isf-file> <apx-file> <rule-type> [<consist-lev>]\n";
+const std::string kBack = std::string(24, '\b');
+
+// Three good examples, pairwise incomparable, and two bad ones below them; consistent.
+std::string fiveIsf(const std::string& preferences = "x1: gain\nx2: gain\n") {
+    return "**ATTRIBUTES\n+ x1: (integer)\n+ x2: (integer)\n+ class: [BAD, GOOD]\ndecision: class\n"
+           "**PREFERENCES\n" + preferences + "class: gain\n"
+           "**EXAMPLES\n3 1 GOOD\n2 2 GOOD\n1 3 GOOD\n2 1 BAD\n1 2 BAD\n**END\n";
+}
+
+const char* const kFiveApx =
+    "[Cumulated decision classes]\nAt most BAD\n4 5 \n\nAt least GOOD\n1 2 3 \n\n"
+    "[Approximations]\n"
+    "At most BAD\nLower Approximation\n4 5 \nUpper Approximation\n4 5 \nBoundary\n\n\n"
+    "At least GOOD\nLower Approximation\n1 2 3 \nUpper Approximation\n1 2 3 \nBoundary\n\n\n"
+    "[Accuracy of approximation]\n";
+
+std::string rlsHead(const std::string& input, const std::string& isf) {
+    return "[FILEINFO]\nInput: " + input + "\nTime: 0 s\nRem1: Minimal cover rules of " + isf + ".\n\n";
+}
+
+struct MincoverProgram : ::testing::Test {
+    test::TempDir dir;
+    void SetUp() override {
+        dir.write("t.isf", fiveIsf());
+        dir.write("t.apx", kFiveApx);
+    }
+    test::RunResult mincover(const std::vector<std::string>& args) {
+        return run(test::program("mincover"), args, dir.path());
+    }
+};
+
+TEST_F(MincoverProgram, CommandLineChecksInOrder) {
+    const std::string count = "Invalid number of command line parameters.\n";
+    const std::string type = "Rule type must be either \"certain\" or \"possible\".\n";
+    const std::string need = "You must specify consistency level when generating certain rules.\n";
+    const std::string range = "Consistency level must be a number between 0 and 1.\n";
+    const std::string extra = "You cannot specify consistency level when generating possible rules.\n";
+    const std::string ext = "You must specify file with extension '.isf' as first argument.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, count},
+        {{"t.isf", "t.apx"}, count},
+        {{"t.isf", "t.apx", "certain", "1", "x"}, count},
+        {{"t.ISF", "t.apx", "sure", "1"}, type},
+        {{"t.isf", "t.apx", "possibly"}, type},
+        {{"t.ISF", "t.apx", "certain"}, need},
+        {{"t.isf", "t.apx", "certain", "0"}, range},
+        {{"t.isf", "t.apx", "certain", "1.5"}, range},
+        {{"t.isf", "t.apx", "certain", "0.8x"}, range},
+        {{"t.isf", "t.apx", "certain", "abc"}, range},
+        {{"t.isf", "t.apx", "certain", "-0.5"}, range},
+        {{"t.isf", "t.apx", "certain", " 0.5"}, range},
+        {{"t.isf", "t.apx", "certain", "1e-1"}, range},
+        {{"t.isf", "t.apx", "certain", ""}, range},
+        {{"t.ISF", "t.apx", "possible", "1"}, extra},
+        {{"t.ISF", "t.apx", "certain", "1"}, ext},
+        {{"t.txt", "t.apx", "Possible"}, ext},
+    };
+    for (const Case& c : cases) {
+        test::RunResult r = mincover(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
+    }
+    EXPECT_FALSE(fs::exists(dir / "t.rls"));
+    // Accepted forms: rule types in any letter case, a level of exactly 1, a bare fraction.
+    for (std::vector<std::string> args : {std::vector<std::string>{"t.isf", "t.apx", "CERTAIN", "1"},
+                                          {"t.isf", "t.apx", "Possible"},
+                                          {"t.isf", "t.apx", "certain", "0.5"},
+                                          {"t.isf", "t.apx", "certain", "1."},
+                                          {"t.isf", "t.apx", "certain", ".75"}}) {
+        EXPECT_EQ(mincover(args).exitCode, 0) << args[2];
+    }
+}
+
+// Worked by hand: at least GOOD takes x2 >= 3 (the later of two full ties), then x1 >= 3, then
+// x2 >= 2 & x1 >= 2, one example at a time (0, 34, 67, 100 per cent).
+TEST_F(MincoverProgram, HandWorkedRulesAndProgress) {
+    test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kBanner +
+                         "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
+                         "[ 50% examples analyzed]" + kBack + "[100% examples analyzed]\n"
+                         "Finding rules for union at least GOOD: [  0% examples analyzed]" + kBack +
+                         "[ 34% examples analyzed]" + kBack + "[ 67% examples analyzed]" + kBack +
+                         "[100% examples analyzed]\n");
+    const std::string rules =
+        "1: ( x2 <= 2 ) & ( x1 <= 1 )  => ( class <= BAD )\n"
+        "2: ( x2 <= 1 ) & ( x1 <= 2 )  => ( class <= BAD )\n"
+        "3: ( x2 >= 3 )  => ( class >= GOOD )\n"
+        "4: ( x1 >= 3 )  => ( class >= GOOD )\n"
+        "5: ( x2 >= 2 ) & ( x1 >= 2 )  => ( class >= GOOD )\n";
+    EXPECT_EQ(test::readFile(dir / "t.rls"),
+              rlsHead("t.isf  t.apx  certain  1  ", "t.isf") + "[RULES]\n" + rules +
+                  "\n[RULESINFO]\n"
+                  "1: ( x2 <= 2 ) & ( x1 <= 1 )  => ( class <= BAD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 5\nNegative support: \n\n"
+                  "2: ( x2 <= 1 ) & ( x1 <= 2 )  => ( class <= BAD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 4\nNegative support: \n\n"
+                  "3: ( x2 >= 3 )  => ( class >= GOOD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 3\nNegative support: \n\n"
+                  "4: ( x1 >= 3 )  => ( class >= GOOD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 1\nNegative support: \n\n"
+                  "5: ( x2 >= 2 ) & ( x1 >= 2 )  => ( class >= GOOD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 2\nNegative support: \n\n");
+}
+
+// x1 has no preference line: it gives no candidates. At least GOOD then takes x2 >= 3, and the
+// next rule (x2 >= 1) cannot be improved and is abandoned, which ends the union; at most BAD
+// abandons its only rule.
+TEST_F(MincoverProgram, UnsetPreferenceAndAbandonedRules) {
+    dir.write("t.isf", fiveIsf("zz: gain\nx2: gain\n"));
+    test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, kBanner + "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
+                         "[100% examples analyzed]\nFinding rules for union at least GOOD: [  0% examples analyzed]" +
+                         kBack + "[ 34% examples analyzed]" + kBack + "[100% examples analyzed]\n");
+    EXPECT_EQ(test::readFile(dir / "t.rls"),
+              rlsHead("t.isf  t.apx  certain  1  ", "t.isf") +
+                  "[RULES]\n1: ( x2 >= 3 )  => ( class >= GOOD )\n\n[RULESINFO]\n"
+                  "1: ( x2 >= 3 )  => ( class >= GOOD )\n"
+                  "Confidence: 1\nStrength: 1\nPositive support: 3\nNegative support: \n\n");
+
+    // No attribute gives candidates: every rule is abandoned and the file has no rule.
+    dir.write("t.isf", fiveIsf("zz: gain\nzz: gain\n"));
+    r = mincover({"t.isf", "t.apx", "possible"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(test::readFile(dir / "t.rls"),
+              rlsHead("t.isf  t.apx  possible  ", "t.isf") + "[RULES]\n\n[RULESINFO]\n");
+}
+
+// The first rule for GOOD is y >= 5; the second starts as x >= 5 from the one example left and is
+// relaxed to x >= 3, the value of a reference example it excluded, as it stays consistent.
+TEST_F(MincoverProgram, RelaxLowersThresholds) {
+    dir.write("r.isf",
+              "**ATTRIBUTES\n+ x: (continuous)\n+ y: (integer)\n+ c: [B, G]\ndecision: c\n"
+              "**PREFERENCES\nx: gain\ny: gain\nc: gain\n"
+              "**EXAMPLES\n5 1 G\n3 5 G\n2 2 B\n1 1 B\n1 5 G\n1 6 G\n**END\n");
+    dir.write("r.apx",
+              "[Cumulated decision classes]\nAt most B\n3 4 \n\nAt least G\n1 2 5 6 \n\n[Approximations]\n"
+              "At most B\nLower Approximation\n3 4 \nUpper Approximation\n3 4 \nBoundary\n\n\n"
+              "At least G\nLower Approximation\n1 2 5 6 \nUpper Approximation\n1 2 5 6 \nBoundary\n\n\n");
+    test::RunResult r = mincover({"r.isf", "r.apx", "certain", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string rls = test::readFile(dir / "r.rls");
+    EXPECT_NE(rls.find("[RULES]\n"
+                       "1: ( y <= 2 ) & ( x <= 2 )  => ( c <= B )\n"
+                       "2: ( y >= 5 )  => ( c >= G )\n"
+                       "3: ( x >= 3 )  => ( c >= G )\n\n"),
+              std::string::npos)
+        << rls;
+    EXPECT_NE(rls.find("3: ( x >= 3 )  => ( c >= G )\nConfidence: 1\nStrength: 2\nPositive support: 1, 2\n"),
+              std::string::npos);
+}
+
+TEST_F(MincoverProgram, ReadingAndWritingFailures) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    } cases[] = {
+        {"missing table", {"none.isf", "t.apx", "possible"}, 888 % 256, "Unable to open file: none.isf\n"},
+        {"missing approximations", {"t.isf", "none.apx", "possible"}, 3, "Unable to open file: none.apx\n"},
+        // The characters of the table that the scanner cannot use come out first.
+        {"approximations that do not parse", {"t.isf", "t.isf", "possible"}, 3,
+         "**()(),******Above statement unrecognised.\nError while parsing file: t.isf\n"},
+    };
+    for (const Case& c : cases) {
+        test::RunResult r = mincover(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
+        EXPECT_EQ(r.out, kBanner + c.out) << c.what;
+    }
+
+    // No active decision attribute.
+    std::string isf = fiveIsf();
+    isf.replace(isf.find("+ class"), 1, "-");
+    dir.write("n.isf", isf);
+    test::RunResult r = mincover({"n.isf", "t.apx", "possible"});
+    EXPECT_EQ(r.exitCode, 888 % 256);
+    EXPECT_EQ(r.out, kBanner + "Error: There is no active decision attribute in file: n.isf\n");
+
+    // The output name cannot be created.
+    fs::create_directory(dir / "t.rls");
+    r = mincover({"t.isf", "t.apx", "possible"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.ends_with("Could not open output file for writing.\n")) << r.out;
+}
+
+TEST_F(MincoverProgram, OutputNameReplacesTheLastIsf) {
+    dir.write("a.isf.isf.v2", fiveIsf());
+    test::RunResult r = mincover({"a.isf.isf.v2", "t.apx", "certain", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string rls = test::readFile(dir / "a.isf.rls.v2");
+    EXPECT_EQ(rls.substr(0, rls.find("[RULES]")), rlsHead("a.isf.isf.v2  t.apx  certain  1  ", "a.isf.isf.v2"));
+}
+
+}  // namespace
+}  // namespace tessel
