@@ -26,10 +26,11 @@ int signOf(Preference preference) {
 
 bool isMissing(double value) { return std::fabs(value) == kUndefinedNumber; }
 
-std::string formatted(const char* format, const std::string& text) {
-    int size = std::snprintf(nullptr, 0, format, text.c_str());
+template <typename... Args>
+std::string formatted(const char* format, const std::string& text, Args... more) {
+    int size = std::snprintf(nullptr, 0, format, text.c_str(), more...);
     std::string out(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, text.c_str());
+    std::snprintf(out.data(), out.size(), format, text.c_str(), more...);
     out.resize(static_cast<std::size_t>(size));
     return out;
 }
@@ -107,13 +108,7 @@ DecisionTable prepareDecisionTable(const std::vector<AttributeRecord>& records, 
         }
     }
     if (count == 0) log.error(formatted("The decision attribute '%s' not found", decisionName), 1003);
-    if (count > 1) {
-        int size = std::snprintf(nullptr, 0, "Too many decision attributes named '%s' (%i)", decisionName.c_str(), count);
-        std::string text(static_cast<std::size_t>(size) + 1, '\0');
-        std::snprintf(text.data(), text.size(), "Too many decision attributes named '%s' (%i)", decisionName.c_str(), count);
-        text.resize(static_cast<std::size_t>(size));
-        log.error(text, 1003);
-    }
+    if (count > 1) log.error(formatted("Too many decision attributes named '%s' (%i)", decisionName, count), 1003);
     if (records[decision].kindCode == 1)
         log.error(formatted("The decision attribute '%s' is of improper type", decisionName), 1003);
     for (std::size_t row = 0; row < rows.count(); ++row)
@@ -139,7 +134,8 @@ DecisionTable prepareDecisionTable(const std::vector<AttributeRecord>& records, 
     t.values.reserve(t.n * t.m);
     for (std::size_t row = 0; row < t.m; ++row) {
         for (std::size_t k : columns) t.values.push_back(rows.at(row, k));
-        t.labels.push_back(static_cast<int>(std::trunc(rows.at(row, decision))) + 1);
+        // Integer part plus 1; wide enough for any integer attribute named as the decision.
+        t.labels.push_back(static_cast<long long>(std::trunc(rows.at(row, decision))) + 1);
     }
     t.positions = rows.positions;
     t.boundary.assign(t.m, 0);

@@ -43,7 +43,7 @@ struct DecisionTable {
     std::size_t n = 0;  // condition attributes
     std::size_t m = 0;  // objects
     std::vector<double> values;  // m rows of n values, contiguous
-    std::vector<int> labels;     // class label of each object, from 1
+    std::vector<long long> labels;  // class label of each object, from 1
     std::vector<int> positions;  // ISF position of each object's example
     std::vector<char> boundary;  // boundary mark of each object
 

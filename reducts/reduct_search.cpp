@@ -4,8 +4,17 @@
 
 namespace tessel::reducts {
 
+namespace {
+
+// The bitmap over all subsets is used only where it stays small, whatever limit a caller asks for.
+bool bitmapFits(std::size_t attributeCount, std::size_t bitmapLimit) {
+    return attributeCount <= bitmapLimit && attributeCount <= 30;
+}
+
+}  // namespace
+
 CardList::CardList(std::size_t attributeCount, std::size_t bitmapLimit)
-    : n_(attributeCount), w_(wordsFor(attributeCount)), useBitmap_(attributeCount <= bitmapLimit) {
+    : n_(attributeCount), w_(wordsFor(attributeCount)), useBitmap_(bitmapFits(attributeCount, bitmapLimit)) {
     if (useBitmap_) covered_.assign(((std::size_t{1} << n_) + 63) / 64, 0);
     buckets_.reserve(n_ + 1);
     for (std::size_t c = 0; c <= n_; ++c) buckets_.emplace_back(n_);
@@ -106,7 +115,7 @@ SetArray buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std
 SetArray absorbTable(const SetArray& table, Progress* progress, std::size_t bitmapLimit) {
     const std::size_t n = table.attributeCount(), w = table.wordCount();
     SetArray out(n);
-    if (n <= bitmapLimit) {
+    if (bitmapFits(n, bitmapLimit)) {
         // A set is absorbed exactly when some listed set lies strictly within it.
         std::vector<Word> coveredBits(((std::size_t{1} << n) + 63) / 64, 0), stack;
         for (std::size_t i = 0; i < table.size(); ++i) {

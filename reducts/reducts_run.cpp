@@ -118,20 +118,16 @@ int run(int argc, char** argv, BoundarySource source) {
     PrunusLog log(stdout);
     Progress progress(stderr);
     try {
-        try {
-            DecisionTable decisionTable = prepareDecisionTable(records, rows, decisionName, log, stdout);
-            rows = ExampleRows();
-            if (decisionTable.m == 0) log.error("No objects", 1011);
-            if (source == BoundarySource::ApxFile)
-                markBoundary(decisionTable, boundary);
-            else
-                markBoundaryBySelf(decisionTable, stdout);
-            printToleranceLine(decisionTable, stdout);
-            SearchResult result = runSearch(decisionTable, stdout, &progress);
-            writeResults(decisionTable, result, isfName, outputName, decisionName, log);
-        } catch (const std::bad_alloc&) {
-            log.error("Low Memory", 1010);
-        }
+        DecisionTable decisionTable = prepareDecisionTable(records, rows, decisionName, log, stdout);
+        rows = ExampleRows();
+        if (decisionTable.m == 0) log.error("No objects", 1011);
+        if (source == BoundarySource::ApxFile)
+            markBoundary(decisionTable, boundary);
+        else
+            markBoundaryBySelf(decisionTable, stdout);
+        printToleranceLine(decisionTable, stdout);
+        SearchResult result = runSearch(decisionTable, stdout, &progress);
+        writeResults(decisionTable, result, isfName, outputName, decisionName, log);
     } catch (const RunStop& stop) {
         std::fflush(stdout);
         return stop.code;
@@ -143,7 +139,18 @@ int run(int argc, char** argv, BoundarySource source) {
 }  // namespace
 
 int runReducts(int argc, char** argv, BoundarySource source) {
-    int code = run(argc, argv, source);
+    int code = 0;
+    try {
+        code = run(argc, argv, source);
+    } catch (const std::bad_alloc&) {
+        // Whatever was allocated at the time is gone by now, so the message can still be logged.
+        PrunusLog log(stdout);
+        try {
+            log.error("Low Memory", 1010);
+        } catch (const RunStop& stop) {
+            code = stop.code;
+        }
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     return code;

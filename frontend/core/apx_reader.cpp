@@ -107,6 +107,22 @@ private:
 
 }  // namespace
 
+std::vector<int> ApproximationData::dominatedSet(int k) const {
+    std::vector<int> out;
+    if (k < 1 || k > exampleCount) return out;
+    for (int v = 0; v < exampleCount; ++v)
+        if (dominated(k - 1, v)) out.push_back(v + 1);
+    return out;
+}
+
+std::vector<int> ApproximationData::dominatingSet(int k) const {
+    std::vector<int> out;
+    if (k < 1 || k > exampleCount) return out;
+    for (int r = 0; r < exampleCount; ++r)
+        if (dominated(r, k - 1)) out.push_back(r + 1);
+    return out;
+}
+
 int readApproximationFile(const std::string& path, ApproximationData& data, const char* scratchPath) {
     std::FILE* in = std::fopen(path.c_str(), "r");
     if (!in) return -1;

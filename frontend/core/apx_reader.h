@@ -44,6 +44,9 @@ struct ApproximationData {
     bool dominated(int r, int v) const {  // example v+1 in the P-dominated set of example r+1 (0-based)
         return dominance[static_cast<size_t>(r) * static_cast<size_t>(exampleCount) + static_cast<size_t>(v)] != 0;
     }
+    // The example numbers (1-based, increasing) of the P-dominated and P-dominating sets of example k (1-based).
+    std::vector<int> dominatedSet(int k) const;
+    std::vector<int> dominatingSet(int k) const;
 };
 
 // Returns 1, or -1 when the file cannot be opened or is rejected (a syntax error, more

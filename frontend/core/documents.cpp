@@ -241,4 +241,38 @@ std::vector<int> CRulesDoc::originalClasses() const {
     return out;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+std::string valueText(const Attribute& a, double value) {
+    if (value == kUndefinedNumber) return "?";
+    if (a.kind == AttributeKind::Qualitative && value >= 0 && value < static_cast<double>(a.values.size()))
+        return a.values[static_cast<size_t>(value)];
+    return gText(value);
+}
+
+std::string conditionText(const TableHeader& table, const RuleCondition& c) {
+    const char* relation = c.relation == rls::Relation::AtLeast ? " >= " : c.relation == rls::Relation::AtMost ? " <= " : " = ";
+    if (c.attribute < 0 || static_cast<size_t>(c.attribute) >= table.attributes.size()) return "( ? )";
+    const Attribute& a = table.attributes[static_cast<size_t>(c.attribute)];
+    return "( " + a.name + relation + valueText(a, c.value) + " )";
+}
+
+std::string premiseText(const TableHeader& table, const Rule& rule) {
+    std::string text;
+    for (size_t i = 1; i < rule.conditions.size(); ++i) {
+        if (i > 1) text += " & ";
+        text += conditionText(table, rule.conditions[i]);
+    }
+    return text;
+}
+
+std::string conclusionText(const TableHeader& table, const Rule& rule) {
+    return rule.conditions.empty() ? std::string() : conditionText(table, rule.conditions[0]);
+}
+
+std::string assignmentText(const ClassificationRecord& r) {
+    if (r.parts == 2) return r.firstMark + r.firstClass + ", " + r.secondClass + r.secondMark;
+    return r.firstMark + r.firstClass;
+}
+
 }  // namespace tessel::frontend

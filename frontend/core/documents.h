@@ -101,6 +101,17 @@ private:
     bool readRules(const std::string& rls, FrontEndUi& ui);
 };
 
+// Texts the result windows show.
+// "( NAME >= value )": the value's name for a qualitative attribute, "%g" of the number otherwise.
+std::string conditionText(const TableHeader& table, const RuleCondition& condition);
+// The conditions of a rule joined with " & " (premise) and its conclusion.
+std::string premiseText(const TableHeader& table, const Rule& rule);
+std::string conclusionText(const TableHeader& table, const Rule& rule);
+// One part: its mark and class; two parts: "<a, b>" or ">a, b<".
+std::string assignmentText(const ClassificationRecord& record);
+// A cell of an example: the value's name for a qualitative attribute, "%g" otherwise ("?" undefined).
+std::string valueText(const Attribute& attribute, double value);
+
 // Texts of the module messages.
 inline constexpr const char* kApproxNotFound = "Approx command-line module not found!\nPlease check Option->Pathnames dialog.";
 inline constexpr const char* kReductsNotFound = "Reducts command-line module not found!\nPlease check Option->Pathnames dialog.";

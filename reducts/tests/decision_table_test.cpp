@@ -219,7 +219,7 @@ TEST(PrepareDecisionTable, ConditionsLabelsAndTypeLines) {
     const DecisionTable& t = p.table;
     EXPECT_EQ(t.names, (std::vector<std::string>{"PRICE", "COLOUR", "ROOMS"}));
     EXPECT_EQ(t.values, (std::vector<double>{-3.5, 2, 4, -1, 0, 1}));
-    EXPECT_EQ(t.labels, (std::vector<int>{1, 3}));
+    EXPECT_EQ(t.labels, (std::vector<long long>{1, 3}));
     EXPECT_EQ(t.positions, (std::vector<int>{0, 2}));
 
     DecisionTable marked = t;

@@ -2,8 +2,8 @@
 // "$ersie.tmp" and "Prunus.log".
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 
 #include "reducts/tests/fixtures.h"
 #include "testsupport/testsupport.h"
@@ -33,6 +33,22 @@ using fixtures::kWorkedApx;
 
 const char* kNoBoundaryApx = "[Approximations]\nAt most BAD\nBoundary\n\nAt least GOOD\nBoundary\n\n[END]\n";
 
+// Whether text has the shape of pattern: 'A' an upper-case letter, 'a' a lower-case one, '9' a
+// digit, '_' a digit or a blank; anything else stands for itself.
+bool fitsPattern(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        bool ok = pattern[i] == 'A'   ? std::isupper(c)
+                  : pattern[i] == 'a' ? std::islower(c)
+                  : pattern[i] == '9' ? std::isdigit(c)
+                  : pattern[i] == '_' ? (std::isdigit(c) || c == ' ')
+                                      : text[i] == pattern[i];
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::string masked(const std::string& text) {
     std::string out = test::maskLines(text, "Tessel Reducts module version ");
     return test::maskLines(out, "Reducts of ");
@@ -53,13 +69,16 @@ TEST(ReductsProgram, WholeRunConsoleRdxTemporaryFileAndLog) {
               "Absorbing table\n\n\n\nAbsorbed to 2 elements\n\n"
               "Finding reducts using Fast Prime Implicant\n\n\n\n"
               "Prunus: Information: Result 2 reducts\n\n");
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Tessel Reducts module version [A-Z][a-z]{2} [ 0-9]\\d \\d{4}\n")));
+    EXPECT_TRUE(fitsPattern(r.out.substr(0, r.out.find('\n') + 1), "Tessel Reducts module version Aaa _9 9999\n"))
+        << r.out;
 
     std::string rdx = readFile(dir / "two.rdx");
     EXPECT_EQ(masked(rdx), "Core:\t{A}\n\nReducts of \n\n1:\t{A,C}\n2:\t{A,B}\n");
-    EXPECT_TRUE(std::regex_search(
-        rdx, std::regex("\nReducts of 'two.isf', decision 'class', beta=0.00, "
-                        "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n\n1:")));
+    std::size_t heading = rdx.find("Reducts of ");
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_TRUE(fitsPattern(rdx.substr(heading, rdx.find("\n\n", heading) + 2 - heading),
+                            "Reducts of 'two.isf', decision 'class', beta=0.00, Aaa Aaa _9 99:99:99 9999\n\n"))
+        << rdx;
     EXPECT_EQ(readFile(dir / "$ersie.tmp"), "2\n");
     EXPECT_EQ(readFile(dir / "Prunus.log"), "Prunus: Information: Result 2 reducts\n\n");
 
@@ -138,6 +157,11 @@ TEST(ReductsProgram, LogAndExitCodeCases) {
          "Prunus: Information: Result 1 reduct\n\n"},
         {"continuous attribute named as decision", {"k.isf", "t.apx", "t.rdx", "price"}, 1003 % 256, improper, "",
          improper},
+        // The named attribute is the decision even when the file declares another one, which
+        // then becomes a condition attribute.
+        {"condition attribute named as decision", {"k.isf", "t.apx", "t.rdx", "rooms"}, 0,
+         "TypeTable: (C - continuous, D - discrete)\nC    D    \nPrefTable (C - criterion, A - attribute):\nC    C    \n",
+         "", "Prunus: Information: Result 2 reducts\n\n"},
         {"inactive attribute named as decision", {"k.isf", "t.apx", "t.rdx", "old"}, 1003 % 256, inactive, "",
          inactive},
         {"254 values", {"q254.isf", "t.apx", "t.rdx", "class"}, 0, "TypeTable", "",
@@ -163,8 +187,8 @@ TEST(ReductsProgram, LogAndExitCodeCases) {
         ASSERT_NE(banner, std::string::npos);
         EXPECT_EQ(r.out.substr(0, 30), "Tessel Reducts module version ");
         std::string rest = r.out.substr(banner + 1);
-        if (c.out == "TypeTable") {
-            EXPECT_EQ(rest.rfind("TypeTable", 0), 0u) << rest;
+        if (c.out.rfind("TypeTable", 0) == 0) {  // the start of a run that goes on
+            EXPECT_EQ(rest.rfind(c.out, 0), 0u) << rest;
         } else {
             EXPECT_EQ(rest, c.out);
         }

@@ -107,7 +107,7 @@ class Induction {
 public:
     Induction(const TableHeader& header, const ExampleList& examples, const MincoverSettings& settings,
               std::FILE* progress)
-        : header_(header), settings_(settings), progress_(progress), n_(static_cast<int>(examples.examples.size())) {
+        : settings_(settings), progress_(progress), n_(static_cast<int>(examples.examples.size())) {
         decision_ = header.decisionAttribute();
         for (const Attribute& a : header.attributes) {
             if (!a.active || &a == decision_) continue;
@@ -417,7 +417,6 @@ private:
         recompute(rule, rSet);
     }
 
-    const TableHeader& header_;
     MincoverSettings settings_;
     std::FILE* progress_;
     int n_;

@@ -422,7 +422,8 @@ void Inducer::indexRules(UnionTree& tree) const {
         tree.buckets[attributeKey(&tree.premises[r.condBegin], r.condCount, (1u << r.condCount) - 1)].rules.push_back(
             static_cast<int>(index));
     }
-    for (auto& [key, bucket] : tree.buckets) {
+    for (auto& entry : tree.buckets) {
+        auto& bucket = entry.second;  // a plain reference: clang 14 cannot capture structured bindings
         const TreeRule& first = tree.rules[static_cast<size_t>(bucket.rules.front())];
         bucket.width = first.condCount;
         for (int i = 0; i < bucket.width; ++i)

@@ -95,8 +95,9 @@ void checkRules(const Table& t, const MincoverSettings& s, const RuleList& rules
                 coveredB.set(p);
             }
         }
-        if (coversAll)
+        if (coversAll) {
             for (int p : b) EXPECT_TRUE(coveredB.test(p)) << u.name << " example " << p + 1 << " is not covered";
+        }
     }
 }
 

@@ -174,6 +174,24 @@ TEST_F(MincoverProgram, RelaxLowersThresholds) {
               std::string::npos);
 }
 
+// A union with an empty lower approximation is still processed for certain rules (its progress
+// line shows, it gets no rule); one whose two approximations are empty is skipped.
+TEST_F(MincoverProgram, EmptyApproximations) {
+    dir.write("t.apx",
+              "[Cumulated decision classes]\nAt most BAD\n4 5 \n\nAt least GOOD\n1 2 3 \n\n[Approximations]\n"
+              "At most BAD\nLower Approximation\n\nUpper Approximation\n\nBoundary\n\n\n"
+              "At least GOOD\nLower Approximation\n\nUpper Approximation\n1 2 3 \nBoundary\n1 2 3 \n\n");
+    test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, kBanner + "Finding rules for union at least GOOD: [  0% examples analyzed]\n");
+    EXPECT_EQ(test::readFile(dir / "t.rls"),
+              rlsHead("t.isf  t.apx  certain  1  ", "t.isf") + "[RULES]\n\n[RULESINFO]\n");
+    // Possible rules come from the upper approximation.
+    r = mincover({"t.isf", "t.apx", "possible"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(test::readFile(dir / "t.rls").find("[RULES]\n1: ( x2 >= 3 )  => ( class >= GOOD )\n"), std::string::npos);
+}
+
 TEST_F(MincoverProgram, ReadingAndWritingFailures) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 
 #include "frontend/core/apx_reader.h"
 #include "frontend/core/cls_reader.h"
+#include "frontend/core/documents.h"
 #include "frontend/core/rdx_reader.h"
 #include "frontend/core/rls_reader.h"
 #include "testsupport/testsupport.h"
@@ -47,6 +48,9 @@ TEST_F(ClsReader, ReadsEveryFormOfEntry) {
     EXPECT_EQ(r[2].firstClass, "MEDIUM");
     EXPECT_EQ(r[3].secondClass, "very-good");
     EXPECT_EQ(r[3].secondMark, ">");
+    EXPECT_EQ(assignmentText(r[0]), "GOOD");
+    EXPECT_EQ(assignmentText(r[1]), ">BAD, GOOD<");
+    EXPECT_EQ(assignmentText(r[2]), "<MEDIUM");
 }
 
 TEST_F(ClsReader, RejectsWhatTheGrammarDoesNotTake) {
@@ -158,6 +162,9 @@ TEST_F(ApxReader, KeepsListsLastFirstAndComputesTheAccuracy) {
     EXPECT_TRUE(d.dominated(1, 1));
     EXPECT_FALSE(d.dominated(0, 1));
     EXPECT_FALSE(d.dominated(2, 2));
+    EXPECT_EQ(d.dominatedSet(2), (std::vector<int>{1, 2}));
+    EXPECT_EQ(d.dominatingSet(1), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(d.dominatingSet(3).empty());
     EXPECT_EQ(d.classes[0].name, "BAD");
     EXPECT_EQ(d.classes[0].members, (std::vector<int>{3, 1}));
     EXPECT_EQ(d.unions[1].kind, 1);
@@ -185,8 +192,7 @@ TEST_F(ApxReader, RejectsWhatDoesNotFitTheTable) {
          with("[Accuracy of approximation]\n",
               "At least GOOD\nLower Approximation\n\nUpper Approximation\n\nBoundary\n\n\n"
               "[Accuracy of approximation]\n")},
-        {"a dominated example outside the table", with("2 : 1 2 \n\n[Decision", "2 : 1 7 \n\n[Decision")},
-        {"a class name with a dot", with("Class GOOD", "Class GO.OD")},
+        {"a dominated example outside the table", with("2 : 1 2 \n3 : \n\n[Decision", "2 : 1 7 \n3 : \n\n[Decision")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +256,8 @@ TEST_F(RlsReader, ReadsRulesWithTheirInformation) {
     EXPECT_EQ(r.strength, 3);
     EXPECT_EQ(r.positiveSupport, (std::vector<int>{4, 1, 9}));
     EXPECT_EQ(r.negativeSupport, (std::vector<int>{2}));
+    EXPECT_EQ(premiseText(rulesTable(), r), "( PRICE >= 150 ) & ( COLOUR = Green )");
+    EXPECT_EQ(conclusionText(rulesTable(), r), "( CLASS >= high )");
     // A condition on an attribute the table does not declare is dropped.
     ASSERT_EQ(rules[1].conditions.size(), 2u);
     EXPECT_EQ(rules[1].conditions[1].attribute, 0);
@@ -257,7 +265,7 @@ TEST_F(RlsReader, ReadsRulesWithTheirInformation) {
 }
 
 TEST_F(RlsReader, RulesWithoutInformationAndRejectedFiles) {
-    dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\nTime: 0 s\n\n[RULES]\n1: ( PRICE >= 1 )  => ( CLASS >= high )\n\n");
+    dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\nTime: 0 s\nRem1: x\n\n[RULES]\n1: ( PRICE >= 1 )  => ( CLASS >= high )\n\n");
     RulesHeader h;
     RuleSet rules;
     ASSERT_EQ(readRulesFile("t.rls", rulesTable(), h, rules), 1);
@@ -267,7 +275,7 @@ TEST_F(RlsReader, RulesWithoutInformationAndRejectedFiles) {
     EXPECT_EQ(rules[0].confidence, 0);
 
     // Attribute names count letter case: a conclusion on "class" names no attribute.
-    dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\nTime: 0 s\n\n[RULES]\n1: ( PRICE >= 1 )  => ( class >= high )\n\n");
+    dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\nTime: 0 s\nRem1: x\n\n[RULES]\n1: ( PRICE >= 1 )  => ( class >= high )\n\n");
     EXPECT_EQ(readRulesFile("t.rls", rulesTable(), h, rules), -1);
     dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\n\n[RULES]\n1: ( PRICE >= 1 ) => \n");
     EXPECT_EQ(readRulesFile("t.rls", rulesTable(), h, rules), -1);

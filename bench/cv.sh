@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Times "tessel cv" (the front-end's 10-fold cross-validation without a window) on the real tables
+# students (3,000 x 10) and windsor, at consistency level 1, certain rules. For comparison it also
+# times the same module runs started directly from the shell (foldtest once; approx, mincover and
+# classifier per fold): the difference is what the cross-validation itself costs.
+# Per table: best wall seconds of tessel cv, best wall seconds of the bare module runs.
+#
+#   bench/cv.sh                   builds an optimised copy in build/bench-cv
+#   BUILD_DIR=/path bench/cv.sh   builds there instead
+#   REPEATS=3 TABLES="students windsor" bench/cv.sh
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build/bench-cv}"
+data="${TESSEL_SHARED_DATA:-$root/../shared/data}"
+repeats="${REPEATS:-3}"
+tables="${TABLES:-students windsor}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_GUI=OFF \
+  -DTESSEL_BUILD_TESTS=OFF "-DTESSEL_ONLY=infotable;approx;rules;classifier;foldtest;frontend;tools/tessel" >/dev/null
+cmake --build "$build" --target tessel approx mincover classifier foldtest -j2 >/dev/null
+bin="$build/bin"
+
+tmp="${BENCH_TMP:-/dev/shm}"
+[ -d "$tmp" ] && [ -w "$tmp" ] || tmp="${TMPDIR:-/tmp}"
+work="$(mktemp -d -p "$tmp")"
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s.%N; }
+best() { sort -g | head -1; }
+
+modules_only() {  # the module runs of one cross-validation, without the front-end's core
+  local t="$1"
+  "$bin/foldtest" "$t.isf" 10 >/dev/null
+  for k in 01 02 03 04 05 06 07 08 09 10; do
+    "$bin/approx" "${t}_${k}_l.isf" -l 1.000000 >/dev/null
+    "$bin/mincover" "${t}_${k}_l.isf" "${t}_${k}_l.apx" certain 1 >/dev/null
+    "$bin/classifier" "${t}_${k}_l.isf" "${t}_${k}_l.rls" "${t}_${k}_t.isf" >/dev/null || true
+  done
+}
+
+printf '%-10s %8s %14s %14s\n' table examples "tessel cv (s)" "modules (s)"
+for name in $tables; do
+  src="$data/$name.isf"
+  if [ ! -f "$src" ]; then echo "$name: $src not found, skipped"; continue; fi
+  dir="$work/$name"
+  mkdir -p "$dir"
+  cp "$src" "$dir/"
+  examples=$(awk '/^\*\*EXAMPLES/{on=1;next} /^\*\*END/{on=0} on && NF{n++} END{print n+0}' "$src")
+  cv_times=() mod_times=()
+  for ((i = 0; i < repeats; i++)); do
+    rm -f "$dir/${name}_"*
+    start=$(now)
+    (cd "$dir" && "$bin/tessel" cv "$name.isf" >"$work/$name.out")
+    cv_times+=("$(echo "$(now) - $start" | bc)")
+    rm -f "$dir/${name}_"*
+    start=$(now)
+    (cd "$dir" && modules_only "$name")
+    mod_times+=("$(echo "$(now) - $start" | bc)")
+  done
+  printf '%-10s %8d %14.2f %14.2f\n' "$name" "$examples" \
+    "$(printf '%s\n' "${cv_times[@]}" | best)" "$(printf '%s\n' "${mod_times[@]}" | best)"
+  grep -E '^Overall classification error' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
+done
