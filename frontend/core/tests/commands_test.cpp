@@ -1,7 +1,9 @@
 // The result documents and the project commands, run with the real modules of the build.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "frontend/core/commands.h"
 #include "frontend/core/tests/scripted_ui.h"
@@ -240,6 +242,39 @@ TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     EXPECT_EQ(static_cast<CRulesDoc*>(shown->document)->classification.size(), 12u);
 }
 
+TEST_F(WithProject, ApproximationsAndReductsFromTheTree) {
+    if (!fs::exists(paths.reducts)) GTEST_SKIP() << "reducts is not built";
+    ui.levels = {1.0};
+    commands->calculateApproximations(root);
+    commands->calculateReducts(root);
+    ASSERT_NE(child(root, in("Students.apx")), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_NE(child(root, in("Students.rdx")), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_EQ(ui.titles.back(), "Reducts: " + in("Students.rdx"));
+    auto* reducts = static_cast<CReductDoc*>(doc.findProblemFile(isf)->findResult(in("Students.rdx"))->document);
+    ASSERT_NE(reducts, nullptr);
+    EXPECT_FALSE(reducts->reducts.reducts.empty());
+    EXPECT_EQ(reducts->attributeNames.size(), 4u);
+
+    // Closing the window and Show Window reads the file again, asking nothing.
+    ProblemFile& p = *doc.findProblemFile(isf);
+    ResultFile* apx = p.findResult(in("Students.apx"));
+    std::unique_ptr<ResultWindow> closing(apx->window.get());
+    p.forgetWindow(closing.get());
+    closing.reset();
+    ui.asked.clear();
+    commands->showWindow(child(root, in("Students.apx")));
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_NE(apx->document, nullptr);
+    EXPECT_EQ(ui.titles.back(), "Approximations: " + in("Students.apx") + ", no. of examples: 12 (for cons. lev.: 1)");
+
+    // Again: the question, and No keeps everything.
+    commands->calculateApproximations(root);
+    EXPECT_EQ(ui.questions.back(), "Approximation file " + in("Students.apx") + " for " + isf +
+                                       " already exists. Continuing will overwrite the previous approximation file "
+                                       "version.\n Do you want to continue?");
+    EXPECT_EQ(p.results.size(), 2u);
+}
+
 TEST_F(WithProject, FilterRenameAndEnabling) {
     ui.levels = {1.0};
     ui.ruleTypes = {"certain"};
@@ -296,6 +331,76 @@ TEST_F(WithProject, MissingModulesOfTheProjectCommands) {
     EXPECT_EQ(ui.messages[1], "Could not run Foldtest module. Please ensure that you entered valid name in the "
                               "Option->Pathnames dialog.");
     EXPECT_EQ(doc.problems.size(), 1u);
+}
+
+TEST_F(WithProject, DiscretizeAddsTheNewTableToTheProject) {
+    if (!fs::exists(paths.discretisator)) GTEST_SKIP() << "discretisator is not built";
+    const std::string table = in("Prices.isf");
+    tessel::test::writeFile(table,
+                            "**ATTRIBUTES\n+ PRICE: (continuous)\n+ CLASS: [LOW, HIGH]\ndecision: CLASS\n"
+                            "**PREFERENCES\nPRICE: cost\nCLASS: gain\n**EXAMPLES\n2.5 HIGH\n7.25 LOW\n**END\n");
+    tessel::test::writeFile(in("cuts.dsc"), "PRICE: {\n0 5 cheap\n5 10\n}\n");
+    ItemId prices = commands->addProblemFileIfNew(table);
+    ui.files = {in("cuts.dsc"), in("Prices cut.isf")};
+    commands->discretize(prices);
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_NE(doc.findProblemFile(in("Prices cut.isf")), nullptr);
+    EXPECT_EQ(tree.roots().size(), 3u);
+    const std::string written = tessel::test::readFile(in("Prices cut.isf"));
+    EXPECT_NE(written.find("cheap HIGH"), std::string::npos) << written;
+    EXPECT_NE(written.find("7.5 LOW"), std::string::npos) << written;
+}
+
+TEST_F(WithProject, EditIsfFileStartsTheEditorWithTheWholePathAndDoesNotWait) {
+    // A stand-in editor that notes what it was given.
+    const std::string editor = in("editor.sh");
+    tessel::test::writeFile(editor, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + in("edited") + ".tmp\"\nmv \"" +
+                                        in("edited") + ".tmp\" \"" + in("edited") + "\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    PathnameSettings withEditor = paths;
+    withEditor.editor = editor;
+    ProjectCommands c(doc, tree, ui, withEditor);
+    c.editIsfFile(root);
+    for (int i = 0; i < 100 && !fs::exists(in("edited")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tessel::test::readFile(in("edited")), isf + "|");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(RenameFile, OntoAnotherRulesResultKeepsTheRenamedRulesClassifications) {
+    tessel::test::TempDir dir;
+    auto at = [&](const char* n) { return (dir / n).string(); };
+    for (const char* n : {"p.isf", "x.rls", "y.rls"}) dir.write(n, n);
+    CProjectDoc doc;
+    ProjectTree tree;
+    ScriptedUi ui;
+    PathnameSettings paths;
+    ProjectCommands commands(doc, tree, ui, paths);
+    ItemId root = commands.addProblemFileIfNew(at("p.isf"));
+    ProblemFile& p = *doc.findProblemFile(at("p.isf"));
+    p.attachResult(at("x.rls"), ResultKind::Rules);
+    p.attachResult(at("a.cls"), ResultKind::Classification, nullptr, at("p.isf"), at("x.rls"));
+    p.attachResult(at("y.rls"), ResultKind::Rules);
+    p.attachResult(at("b.cls"), ResultKind::Classification, nullptr, at("p.isf"), at("y.rls"));
+    tree.buildFrom(doc);
+    root = tree.roots()[0];
+    ItemId x = tree.findChild(root, at("x.rls"));
+
+    ui.files = {at("y.rls")};
+    commands.renameFile(x);
+    EXPECT_EQ(tessel::test::readFile(at("y.rls")), "x.rls");
+    EXPECT_FALSE(fs::exists(at("x.rls")));
+    EXPECT_EQ(tree.text(x), at("y.rls"));
+    // The replaced rules went with their classification; the renamed rules kept theirs.
+    ASSERT_EQ(p.results.size(), 2u);
+    EXPECT_EQ(p.results[0]->name, at("y.rls"));
+    EXPECT_EQ(p.results[1]->name, at("a.cls"));
+    EXPECT_EQ(p.results[1]->rulesFile, at("y.rls"));
+    EXPECT_EQ(tree.item(root)->children.size(), 2u);
+
+    // Renaming onto itself changes nothing (and deletes nothing).
+    ui.files = {at("y.rls")};
+    commands.renameFile(x);
+    EXPECT_TRUE(fs::exists(at("y.rls")));
 }
 
 TEST(FoldNames, NumbersAndExtensions) {
