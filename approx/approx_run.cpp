@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -35,6 +36,19 @@ void outOfMemory() {
 int cannotCreate(const std::string& name) {
     std::fflush(stdout);
     std::fprintf(stderr, "Cannot create file %s: %s\n", name.c_str(), std::strerror(errno));
+    return kExitFailure;
+}
+
+// A result name can name the table itself (a table called "t.apx" or "t.err", or "-o" given the
+// table's own name); writing there would destroy the table, so such a run stops instead.
+bool isTheTable(const std::string& name, const std::string& table) {
+    std::error_code ec;
+    return std::filesystem::equivalent(name, table, ec) && !ec;
+}
+
+int wouldReplaceTable(const std::string& name) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot write %s: it is the table being read\n", name.c_str());
     return kExitFailure;
 }
 
@@ -98,6 +112,7 @@ int runApprox(int argc, char** argv) {
         std::fputs(text.c_str(), stdout);
         std::printf("Error occured while parsing file %s\n", commandLine.firstFile.c_str());
         const std::string errorName = resultNameAfterLastDot(commandLine.firstFile, "err");
+        if (isTheTable(errorName, commandLine.firstFile)) return wouldReplaceTable(errorName);
         std::FILE* errors = std::fopen(errorName.c_str(), "w");
         if (!errors) return cannotCreate(errorName);
         bool written = std::fwrite(text.data(), 1, text.size(), errors) == text.size();
@@ -105,6 +120,8 @@ int runApprox(int argc, char** argv) {
         return kExitRejected;
     }
     const InformationTable table = reader.takeTable();
+    for (const std::string& name : {outputName, reportName})
+        if (!name.empty() && isTheTable(name, commandLine.firstFile)) return wouldReplaceTable(name);
 
     const DominanceRelation relation = buildDominance(table);
     const std::vector<DecisionUnion> unions = buildUnions(table);

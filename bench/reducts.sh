@@ -83,7 +83,7 @@ for n in 250 500 1000 2000 4000 8000; do
 done
 
 header "growth with the condition attributes (2,000 objects)"
-for c in 5 10 15 18 20 21 22 23; do
+for c in 5 10 15 18 20 21 22 23 24 25; do
     generate g.isf -n 2000 -c "$c" --seed 1
     time_run "$c attributes" gen/g.isf CLASS
 done

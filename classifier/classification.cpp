@@ -264,7 +264,8 @@ const Classification::UncoveredPlan& Classification::uncoveredPlan(int j) {
                 traceSize += numberLength_[w * 64 + static_cast<size_t>(std::countr_zero(word))];
         }
     }
-    if (traceSize <= kTraceCacheLimit) {
+    if (traceSize <= kTraceCacheLimit - traceCacheUsed_) {
+        traceCacheUsed_ += traceSize;
         plan.trace.reserve(traceSize);
         for (const auto& [r, ratio] : plan.candidates) {
             for (size_t w = 0; w < words_; ++w) joint[w] = premise_[r][w] & cls[w];

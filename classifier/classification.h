@@ -75,7 +75,9 @@ private:
     std::vector<int64_t> classSize_;  // per class: size of classEqual_
     std::vector<std::string> classLines_;  // per class: the CoveringDecisionClass line, built on first use
     std::vector<UncoveredPlan> uncoveredPlans_;  // per class, built on first use
+    // Bytes of kept traces over all classes: with many classes a per-class bound would not bound memory.
     static constexpr size_t kTraceCacheLimit = size_t{64} << 20;
+    size_t traceCacheUsed_ = 0;
     std::vector<std::vector<double>> mean_, scale_;  // per class and attribute
 
     static constexpr size_t kSlot = 16;     // room for "i+1, " of any base example

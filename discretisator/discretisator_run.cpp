@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 namespace tessel::discretisator {
 
 namespace {
+
+// A folder opens for reading on this system but can never be read: it counts as a file that does
+// not open.
+std::FILE* openForReading(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) return nullptr;
+    return std::fopen(name.c_str(), "r");
+}
 
 int fail(const std::string& message) {
     std::fflush(stdout);
@@ -32,7 +41,7 @@ int runDiscretisator(int argc, const char* const* argv) {
     const std::string isfName = argv[0];
     const std::string dscName = argv[1];
 
-    std::FILE* isf = std::fopen(isfName.c_str(), "r");
+    std::FILE* isf = openForReading(isfName);
     if (!isf) {
         std::puts("Cannot open ISF file");
         return -1;
@@ -44,7 +53,7 @@ int runDiscretisator(int argc, const char* const* argv) {
     ExampleList examples;
     if (auto error = readExampleList(isfName, StreamVariant::Lenient, header, examples)) return fail(error->message);
 
-    std::FILE* dscFile = std::fopen(dscName.c_str(), "r");
+    std::FILE* dscFile = openForReading(dscName);
     if (!dscFile) {
         std::puts("Cannot open DSC file");
         return -1;

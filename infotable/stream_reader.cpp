@@ -298,19 +298,21 @@ std::optional<StreamError> readHeader(const std::string& fileName, StreamVariant
     in.skipLine();
 
     const std::string notEnough = "Error: Not enough lines in '**PREFERENCES' section of file: " + fileName;
+    // The first attribute of each name, found by lookup: a scan per line is quadratic in wide tables.
+    std::unordered_map<std::string_view, Attribute*> byName;
+    for (Attribute& a : attributes) byName.try_emplace(a.name, &a);
     for (size_t k = 0; k < attributes.size(); ++k) {
         std::string_view word = in.readWord();
         if (word.empty()) return makeError(variant, notEnough, 888);
         std::string name(word);
         if (size_t colon = name.find(':'); colon != std::string::npos) name.erase(colon, 1);
-        for (Attribute& a : attributes) {
-            if (a.name != name) continue;
+        if (auto found = byName.find(name); found != byName.end()) {
+            Attribute& a = *found->second;
             std::string_view pref = in.readWord();
             if (pref.empty()) return makeError(variant, notEnough, 888);
             a.preference = pref == "gain"   ? Preference::Gain
                            : pref == "cost" ? Preference::Cost
                                             : Preference::NoPreference;
-            break;
         }
         in.skipLine();
         attributes[k].position = static_cast<int>(k);

@@ -1,5 +1,6 @@
 #include "reducts/decision_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -150,12 +151,13 @@ DecisionTable prepareDecisionTable(const std::vector<AttributeRecord>& records, 
 }
 
 void markBoundary(DecisionTable& table, const std::vector<long long>& boundary) {
-    std::vector<char> listed;
-    for (long long b : boundary) {
-        if (b < 0) continue;  // names no example
-        if (static_cast<unsigned long long>(b) >= listed.size()) listed.resize(static_cast<std::size_t>(b) + 1, 0);
-        listed[static_cast<std::size_t>(b)] = 1;
-    }
+    // Only positions of the table's examples can be marked; a larger number names no example and
+    // must not size anything.
+    long long limit = 0;
+    for (int p : table.positions) limit = std::max(limit, static_cast<long long>(p) + 1);
+    std::vector<char> listed(static_cast<std::size_t>(limit), 0);
+    for (long long b : boundary)
+        if (b >= 0 && b < limit) listed[static_cast<std::size_t>(b)] = 1;
     for (std::size_t i = 0; i < table.m; ++i) {
         auto p = static_cast<std::size_t>(table.positions[i]);
         table.boundary[i] = p < listed.size() && listed[p];

@@ -1,6 +1,7 @@
 #include "reducts/reduct_search.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tessel::reducts {
 
@@ -146,6 +147,14 @@ namespace {
 
 // Hot loops of the search. The width is a template constant for the usual case of up to 64
 // attributes so that the word loops vanish; 0 means the width of the elements.
+//
+// The list manipulations of the search (each round: the new extensions, last found first, then
+// the kept sets in reverse order) are not carried out on the list itself. Unrolled, the list after
+// round r holds first the sets born in rounds of the same parity as r, newest round first and
+// each round's sets last found first, then those born in rounds of the other parity, oldest round
+// first and in the order found. So each set only records its round and its place in that round,
+// and the order is recovered by sorting whenever it is needed. The sets live in slots with one
+// bit column per attribute, so the sets that miss an element come from a few word-wise passes.
 template <std::size_t FixedWords>
 SetArray primeImplicants(const SetArray& elements, Progress* progress) {
     const std::size_t n = elements.attributeCount(), count = elements.size();
@@ -161,28 +170,91 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
             columns[static_cast<std::size_t>(a) * stride + e / 64] |= Word{1} << (e % 64);
     auto column = [&](std::size_t a) { return columns.data() + a * stride; };
 
-    // The implicant list and the two lists of a round, as flat blocks of w words per set; the
-    // blocks are reused from round to round.
-    std::vector<Word> current(w, 0), next, kept, extended;
-    std::size_t currentCount = 1, keptCount = 0, extendedCount = 0;
-    std::vector<Word> ones(stride), twos(stride), privates;
-    std::vector<int> attributes;
+    // Implicant slots.
+    std::vector<Word> sets;            // w words per slot
+    std::vector<long long> born, rank;  // round of birth (-1: the empty start set), place in it
+    std::vector<Word> live;            // one bit per slot in use
+    std::vector<Word> holders;         // per attribute, one bit per slot whose set holds it
+    std::size_t capacityWords = 0, slotCount = 0;
+    std::vector<std::size_t> freeSlots;
 
+    auto addSlot = [&](const Word* set, long long round, long long place) {
+        std::size_t slot;
+        if (!freeSlots.empty()) {
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            slot = slotCount++;
+            if (slot >= capacityWords * 64) {
+                std::size_t grown = std::max<std::size_t>(1, capacityWords * 2);
+                std::vector<Word> wider(n * grown, 0);
+                for (std::size_t a = 0; a < n; ++a)
+                    std::copy_n(holders.data() + a * capacityWords, capacityWords, wider.data() + a * grown);
+                holders.swap(wider);
+                live.resize(grown, 0);
+                capacityWords = grown;
+            }
+            sets.resize(slotCount * w);
+            born.resize(slotCount);
+            rank.resize(slotCount);
+        }
+        std::copy_n(set, w, sets.data() + slot * w);
+        born[slot] = round;
+        rank[slot] = place;
+        const Word bit = Word{1} << (slot % 64);
+        live[slot / 64] |= bit;
+        for (std::size_t i = 0; i < w; ++i)
+            for (Word b = set[i]; b; b &= b - 1)
+                holders[(i * 64 + static_cast<std::size_t>(std::countr_zero(b))) * capacityWords + slot / 64] |= bit;
+    };
+    auto removeSlot = [&](std::size_t slot) {
+        const Word bit = Word{1} << (slot % 64);
+        live[slot / 64] &= ~bit;
+        const Word* set = sets.data() + slot * w;
+        for (std::size_t i = 0; i < w; ++i)
+            for (Word b = set[i]; b; b &= b - 1)
+                holders[(i * 64 + static_cast<std::size_t>(std::countr_zero(b))) * capacityWords + slot / 64] &= ~bit;
+        freeSlots.push_back(slot);
+    };
+    // List order after round r.
+    auto listOrder = [&](long long r) {
+        return [&, r](std::size_t x, std::size_t y) {
+            auto key = [&](std::size_t s) {
+                bool later = ((r - born[s]) & 1) != 0;
+                return later ? std::tuple(1, born[s], rank[s]) : std::tuple(0, -born[s], -rank[s]);
+            };
+            return key(x) < key(y);
+        };
+    };
+
+    std::vector<Word> empty(w, 0);
+    addSlot(empty.data(), -1, 0);
+
+    std::vector<std::size_t> missing;
+    std::vector<Word> extended, ones(stride), twos(stride), privates, grownSet(w);
+    std::vector<int> attributes;
     for (std::size_t k = 0; k < count; ++k) {
         if (progress) progress->tick(count - k);
         const Word* K = elements[k];
         const std::vector<int> candidates = members(K, w);
+
+        // The implicants that miss K, in list order: they are replaced by their extensions.
+        missing.clear();
+        const std::size_t usedWords = (slotCount + 63) / 64;
+        for (std::size_t i = 0; i < usedWords; ++i) {
+            Word m = live[i];
+            for (int a : candidates) m &= ~holders[static_cast<std::size_t>(a) * capacityWords + i];
+            for (; m; m &= m - 1) missing.push_back(i * 64 + static_cast<std::size_t>(std::countr_zero(m)));
+        }
+        if (missing.empty()) continue;
+        std::sort(missing.begin(), missing.end(), listOrder(static_cast<long long>(k) - 1));
+
         // Only the elements 0..k count.
         const std::size_t length = k / 64 + 1;
         const Word lastMask = (k % 64 == 63) ? ~Word{0} : ((Word{1} << (k % 64 + 1)) - 1);
-        if (kept.size() < current.size()) kept.resize(current.size());
-        keptCount = extendedCount = 0;
-        for (std::size_t x = 0; x < currentCount; ++x) {
-            const Word* X = current.data() + x * w;
-            if (intersects(X, K, w)) {
-                std::copy(X, X + w, kept.data() + keptCount++ * w);
-                continue;
-            }
+        std::size_t extendedCount = 0;
+        for (std::size_t slot : missing) {
+            const Word* X = sets.data() + slot * w;
             attributes.clear();
             for (std::size_t i = 0; i < w; ++i)
                 for (Word b = X[i]; b; b &= b - 1) attributes.push_back(static_cast<int>(i * 64 + std::countr_zero(b)));
@@ -213,24 +285,24 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
                     accepted = witness;
                 }
                 if (!accepted) continue;
-                if (extended.size() < (extendedCount + 1) * w) extended.resize(std::max(extended.size() * 2, (extendedCount + 1) * w));
-                Word* grown = extended.data() + extendedCount++ * w;
-                std::copy(X, X + w, grown);
-                setBit(grown, static_cast<std::size_t>(d));
+                std::copy_n(X, w, grownSet.begin());
+                setBit(grownSet.data(), static_cast<std::size_t>(d));
+                extended.resize((extendedCount + 1) * w);
+                std::copy_n(grownSet.begin(), w, extended.data() + extendedCount++ * w);
             }
         }
-        // New list: the extensions, last found first, then the kept sets, last met first.
-        currentCount = extendedCount + keptCount;
-        next.resize(currentCount * w);
-        Word* out = next.data();
-        for (std::size_t i = extendedCount; i-- > 0; out += w) std::copy_n(extended.data() + i * w, w, out);
-        for (std::size_t i = keptCount; i-- > 0; out += w) std::copy_n(kept.data() + i * w, w, out);
-        std::swap(current, next);
+        for (std::size_t slot : missing) removeSlot(slot);
+        for (std::size_t e = 0; e < extendedCount; ++e)
+            addSlot(extended.data() + e * w, static_cast<long long>(k), static_cast<long long>(e));
     }
 
+    std::vector<std::size_t> order;
+    for (std::size_t slot = 0; slot < slotCount; ++slot)
+        if ((live[slot / 64] >> (slot % 64)) & 1u) order.push_back(slot);
+    std::sort(order.begin(), order.end(), listOrder(static_cast<long long>(count) - 1));
     SetArray implicants(n);
-    implicants.reserve(currentCount);
-    for (std::size_t x = 0; x < currentCount; ++x) implicants.push(current.data() + x * w);
+    implicants.reserve(order.size());
+    for (std::size_t slot : order) implicants.push(sets.data() + slot * w);
     return implicants;
 }
 

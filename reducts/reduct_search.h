@@ -16,7 +16,7 @@ namespace tessel::reducts {
 
 // Up to this many condition attributes the card list answers "is some listed set within X" from a
 // bitmap over all attribute subsets instead of scanning the list.
-inline constexpr std::size_t kBitmapAttributeLimit = 22;
+inline constexpr std::size_t kBitmapAttributeLimit = 26;
 
 // The element table ("card list"): sets in ascending order of cardinality, within one cardinality
 // in order of insertion.

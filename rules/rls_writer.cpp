@@ -80,11 +80,14 @@ std::string formatRuleBody(RlsLayout layout, const DecisionRule& rule) {
     return out;
 }
 
-std::string formatRls(RlsLayout layout, const std::vector<std::string>& arguments, long long seconds,
-                      const RuleList& rules) {
+namespace {
+
+// Builds the file text piece by piece; after each rule block drain(out) may take what was built so
+// far (and clear it), so a file of millions of rules never has to be held whole.
+template <class Drain>
+void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long long seconds, const RuleList& rules,
+             std::string& out, Drain&& drain) {
     const bool mincover = layout == RlsLayout::Mincover;
-    std::string out;
-    out.reserve(256 + rules.size() * 256);
     out += "[FILEINFO]\nInput: ";
     for (const std::string& a : arguments) {
         out += a;
@@ -104,21 +107,20 @@ std::string formatRls(RlsLayout layout, const std::vector<std::string>& argument
     }
     out += "\n[RULES]\n";
 
-    std::vector<std::string> lines;
-    lines.reserve(rules.size());
+    auto appendRuleLine = [&](size_t i) {
+        appendInt(out, static_cast<long long>(i) + 1);
+        out += ": ";
+        out += formatRuleBody(layout, rules[i]);
+        out += '\n';
+    };
     for (size_t i = 0; i < rules.size(); ++i) {
-        std::string line;
-        appendInt(line, static_cast<long long>(i) + 1);
-        line += ": ";
-        line += formatRuleBody(layout, rules[i]);
-        line += '\n';
-        out += line;
-        lines.push_back(std::move(line));
+        appendRuleLine(i);
+        drain(out);
     }
     out += "\n[RULESINFO]\n";
     for (size_t i = 0; i < rules.size(); ++i) {
         const DecisionRule& r = rules[i];
-        out += lines[i];
+        appendRuleLine(i);
         out += "Confidence: ";
         if (r.confidence >= 0) out += formatDefault(r.confidence);
         out += "\nStrength: ";
@@ -128,16 +130,43 @@ std::string formatRls(RlsLayout layout, const std::vector<std::string>& argument
         out += "\nNegative support: ";
         appendNumbers(out, r.negativeSupport());
         out += "\n\n";
+        drain(out);
     }
+}
+
+}  // namespace
+
+std::string formatRls(RlsLayout layout, const std::vector<std::string>& arguments, long long seconds,
+                      const RuleList& rules) {
+    std::string out;
+    emitRls(layout, arguments, seconds, rules, out, [](std::string&) {});
     return out;
 }
 
 bool writeRls(const std::string& fileName, RlsLayout layout, const std::vector<std::string>& arguments,
               long long seconds, const RuleList& rules) {
-    std::string text = formatRls(layout, arguments, seconds, rules);
     std::FILE* f = std::fopen(fileName.c_str(), "w");
     if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    // Written in pieces of about a megabyte: the text of a large rule set runs to gigabytes.
+    constexpr size_t kPiece = size_t{1} << 20;
+    bool ok = true;
+    auto flush = [&](std::string& text) {
+        if (ok && !text.empty()) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        text.clear();
+    };
+    std::string out;
+    out.reserve(kPiece + 4096);
+    try {
+        emitRls(layout, arguments, seconds, rules, out, [&](std::string& text) {
+            if (text.size() >= kPiece) flush(text);
+        });
+    } catch (...) {
+        // Out of memory half way: leave no truncated rule file behind.
+        std::fclose(f);
+        std::remove(fileName.c_str());
+        throw;
+    }
+    flush(out);
     ok = (std::fclose(f) == 0) && ok;
     return ok;
 }

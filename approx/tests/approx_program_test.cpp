@@ -211,6 +211,30 @@ INSTANTIATE_TEST_SUITE_P(Files, ApproxUnwritable,
                                            UnwritableCase{"ErrorFile", {"nodir/t.isf"}}),
                          [](const auto& info) { return info.param.name; });
 
+// A result name that names the table itself must not destroy the table.
+TEST(ApproxProgram, ResultFilesNeverReplaceTheTable) {
+    const std::string bad = "**ATTRIBUTES\nA1: (integer)\n";
+    struct Case {
+        const char* table;
+        std::string content;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"t.apx", test::kSmallTableIsf, {"t.apx"}},          // the derived APX name
+        {"t.err", bad, {"t.err"}},                          // the derived error file name
+        {"t.isf", test::kSmallTableIsf, {"t.isf", "-o", "t.isf"}},
+        {"t.isf", test::kSmallTableIsf, {"t.isf", "-r", "t.isf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        test::TempDir dir;
+        dir.write(c.table, c.content);
+        const test::RunResult r = runApprox(dir, c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.table), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir / c.table), c.content);
+    }
+}
+
 TEST(ApproxProgram, OutOfMemoryIsReportedAndFails) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "infotable/format.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {
@@ -297,6 +298,34 @@ TEST(Classifier, HandComputedCase) {
                                               "3: 1, 2\nDecision: good\n"
                                               "4: \nDecision: medium\n");
     EXPECT_EQ(f.file("test.dbg"), kDebug);
+}
+
+TEST(Classifier, BannersAndClsHeaders) {
+    // Each program has its own console banner; the CLS file names the module without the
+    // "modified" words in all three.
+    const struct {
+        const char* program;
+        std::string banner;
+    } cases[] = {
+        {"classifier", "Tessel Classifier module version modified t4 " + buildDate()},
+        {"classifier-coverage", "Tessel Classifier module version modified " + buildDate()},
+        {"classifier-interval", "Tessel Classifier module version " + buildDate()},
+    };
+    for (const auto& c : cases) {
+        Folder f(kBase, kRules, kTest);
+        const test::RunResult r = f.classify(c.program);
+        EXPECT_EQ(r.exitCode, 1) << c.program;
+        EXPECT_EQ(r.out, c.banner + "\n");
+        const std::string cls = f.file("test.cls");
+        EXPECT_EQ(masked(cls).substr(0, kClsHeader.size()), kClsHeader) << c.program;
+        EXPECT_TRUE(cls.starts_with("[FILEINFO]\nTessel Classifier module version " + buildDate() + "\nDate: "))
+            << cls;
+        // The date in ctime form: "Sun Dec 13 01:34:26 2026".
+        const size_t date = cls.find("Date: ") + 6;
+        const std::string when = cls.substr(date, cls.find('\n', date) - date);
+        ASSERT_EQ(when.size(), 24u) << when;
+        EXPECT_EQ(std::string({when[3], when[7], when[10], when[13], when[16], when[19]}), "   :: ") << when;
+    }
 }
 
 TEST(Classifier, CoverageOnlyVariantLeavesUncoveredExamplesUndecided) {

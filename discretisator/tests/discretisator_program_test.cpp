@@ -134,6 +134,9 @@ TEST(DiscretisatorProgram, RefusedRuns) {
         {"one argument", {"t.isf"}, kTable, kDsc, 0, "Usage: discretisator file.isf file.dsc [-o output_file]\n", ""},
         {"missing isf", {"none.isf", "t.dsc"}, kTable, kDsc, 255, kBanner + "Cannot open ISF file\n", ""},
         {"missing dsc", {"t.isf", "none.dsc"}, kTable, kDsc, 255, kBanner + "Cannot open DSC file\n", ""},
+        // A folder opens but cannot be read.
+        {"isf is a folder", {"sub", "t.dsc"}, kTable, kDsc, 255, kBanner + "Cannot open ISF file\n", ""},
+        {"dsc is a folder", {"t.isf", "sub"}, kTable, kDsc, 255, kBanner + "Cannot open DSC file\n", ""},
         {"dsc syntax", {"t.isf", "t.dsc"}, kTable, "a: {\n1\n}\n", 255, kBanner, "syntax error\n"},
         {"third argument not -o", {"t.isf", "t.dsc", "-O", "x.isf"}, kTable, kDsc, 1,
          kBanner + "Syntax error in command line\n", ""},
@@ -157,6 +160,7 @@ TEST(DiscretisatorProgram, RefusedRuns) {
         dir.write("t.isf", c.isf);
         dir.write("n.isf", c.isf);
         dir.write("t.dsc", c.dsc);
+        fs::create_directory(dir / "sub");
         const RunResult r = run(program("discretisator"), c.args, dir.path());
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, c.out);

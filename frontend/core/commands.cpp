@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -60,9 +61,16 @@ void FrontEndUi::startDetached(const std::string& program, const std::vector<std
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    // The editor setting may be a bare command name: it is looked up on the search path. A path
+    // relative to the current folder is completed before the child changes its folder.
+    std::string path = program;
+    if (program.find('/') != std::string::npos && program.front() != '/') {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(program, ec);
+        if (!ec) path = full.string();
+    }
     pid_t pid = -1;
-    // The editor setting may be a bare command name: it is looked up on the search path.
-    if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0)
         std::thread([pid] { while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {} }).detach();
     posix_spawn_file_actions_destroy(&actions);
 }

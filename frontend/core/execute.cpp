@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 extern char** environ;
 
@@ -46,8 +47,16 @@ bool CExecute::Execute(const std::string& program, const std::vector<std::string
     for (auto& a : argvText) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // A program named without its folder, or relative to it, lies in the front-end's current folder;
+    // the child changes its folder before it starts the program, so the path is completed here.
+    std::string path = program;
+    if (!currentDir.empty() && !program.empty() && program.front() != '/') {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(program, ec);
+        if (!ec) path = full.string();
+    }
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (redirect) close(out[1]);
     if (rc != 0) {

@@ -118,7 +118,9 @@ ModuleCall allRulesCall(const std::string& program, const std::string& isf, doub
 
 ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
                               const std::string& testIsf) {
-    std::string dir = folderOf(testIsf);
+    // The base table is the problem file: the classifier runs in its folder; a test table
+    // elsewhere keeps its whole path, and its classification file lands beside it.
+    std::string dir = folderOf(baseIsf);
     return make(program, dir,
                 {{nameInFolder(baseIsf, dir), true}, {nameInFolder(rules, dir), true},
                  {nameInFolder(testIsf, dir), true}});

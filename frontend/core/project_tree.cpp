@@ -95,8 +95,12 @@ void ProjectTree::clear() {
     for (ItemId r : std::vector<ItemId>(roots_)) deleteItem(r);
 }
 
-void ProjectTree::resultRemoved(const std::string&, const std::string& resultName) {
-    if (ItemId id = findAnywhere(resultName)) deleteItem(id);
+void ProjectTree::resultRemoved(const std::string& problemPath, const std::string& resultName) {
+    // Two problem files may each hold a classification of one name (the same table classified
+    // with the rules of each): the item under the result's own problem file is the one to go.
+    ItemId id = findChild(findRoot(problemPath), resultName);
+    if (!id) id = findAnywhere(resultName);
+    if (id) deleteItem(id);
 }
 
 }  // namespace tessel::frontend

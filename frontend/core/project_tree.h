@@ -51,7 +51,7 @@ public:
     void buildFrom(const CProjectDoc& doc);
     void clear();
 
-    // A classification removed with its rules: its item goes (the first of that name anywhere).
+    // A classification removed with its rules: its item under its problem file goes.
     void resultRemoved(const std::string& problemPath, const std::string& resultName) override;
 
     TreeListener* listener = nullptr;

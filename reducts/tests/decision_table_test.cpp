@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "reducts/apx_boundary.h"
@@ -225,6 +226,9 @@ TEST(PrepareDecisionTable, ConditionsLabelsAndTypeLines) {
     DecisionTable marked = t;
     markBoundary(marked, {-1, 2, 2, 99});  // APX numbers count all examples of the file
     EXPECT_EQ(marked.boundary, (std::vector<char>{0, 1}));
+    // A number far past the table names no example and must not size anything.
+    markBoundary(marked, {0, 999'999'999'999'999LL, std::numeric_limits<long long>::max()});
+    EXPECT_EQ(marked.boundary, (std::vector<char>{1, 0}));
 }
 
 TEST(PrunusLog, KindsPrefixesAndFailures) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <random>
 #include <set>
 
@@ -175,6 +176,77 @@ TEST(WeakDominance, AttributeSetsGrowPastSixtyFourAndTwoHundredFiftySix) {
         EXPECT_EQ(o.core, (std::vector<int>{static_cast<int>(n) - 1}));
         // Extended by the second element, last extension first.
         EXPECT_EQ(o.reducts, (Sets{{64, static_cast<int>(n) - 1}, {3, static_cast<int>(n) - 1}}));
+    }
+}
+
+// The search exactly as its lists are described: a singly linked implicant list, `kept` and
+// `extended` built by pushing at the head, extensions checked through the (element, attribute)
+// pairs. The program's search keeps no such lists; its order must come out the same.
+Sets literalPrimeImplicants(const Sets& elements) {
+    using Set = std::set<int>;
+    auto meet = [](const Set& a, const std::vector<int>& b) {
+        std::vector<int> out;
+        for (int x : b)
+            if (a.count(x)) out.push_back(x);
+        return out;
+    };
+    std::list<Set> implicants{Set{}};
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const std::vector<int>& K = elements[k];
+        std::list<Set> extended, kept;
+        while (!implicants.empty()) {
+            Set X = implicants.front();
+            if (!meet(X, K).empty()) {
+                kept.splice(kept.begin(), implicants, implicants.begin());
+                continue;
+            }
+            std::vector<std::pair<std::size_t, int>> pairs;
+            for (std::size_t e = 0; e <= k; ++e) {
+                std::vector<int> common = meet(X, elements[e]);
+                if (common.size() == 1) pairs.emplace_back(e, common[0]);
+            }
+            for (int d : K) {
+                Set left = X;
+                for (auto [e, a] : pairs)
+                    if (std::find(elements[e].begin(), elements[e].end(), d) == elements[e].end()) left.erase(a);
+                if (left.empty()) {
+                    Set grown = X;
+                    grown.insert(d);
+                    extended.push_front(grown);
+                }
+            }
+            implicants.pop_front();
+        }
+        implicants = std::move(extended);
+        implicants.splice(implicants.end(), kept);
+    }
+    Sets out;
+    for (const Set& x : implicants) out.emplace_back(x.begin(), x.end());
+    return out;
+}
+
+TEST(PrimeImplicants, ListOrderEqualsTheLiteralListSearch) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::size_t n = 1 + random() % 12;
+        if (round % 10 == 9) n = 65 + random() % 80;  // sets of several words
+        Sets elements;
+        std::size_t count = 1 + random() % 40;
+        for (std::size_t e = 0; e < count; ++e) {
+            std::set<int> element;
+            std::size_t size = 1 + random() % std::min<std::size_t>(n, 4);
+            while (element.size() < size) element.insert(static_cast<int>(random() % std::min<std::size_t>(n, 14)));
+            elements.emplace_back(element.begin(), element.end());
+        }
+        // Both an absorbed table, as the program passes it, and the raw list.
+        SetArray raw = fromSets(n, elements);
+        std::stable_sort(elements.begin(), elements.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        SetArray sorted = fromSets(n, elements);
+        SetArray absorbed = absorbTable(sorted, nullptr);
+        EXPECT_EQ(toSets(fastPrimeImplicants(absorbed, nullptr)), literalPrimeImplicants(toSets(absorbed)));
+        EXPECT_EQ(toSets(fastPrimeImplicants(raw, nullptr)), literalPrimeImplicants(toSets(raw)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "discretisator/replace_file.h"
 #include "infotable/format.h"
@@ -112,7 +113,9 @@ std::optional<FilterCommandLine> parseCommandLine(const std::vector<std::string>
 }
 
 std::optional<RuleFile> readRuleFile(const std::string& name, std::string& error) {
-    std::FILE* in = std::fopen(name.c_str(), "r");
+    // A folder opens for reading here but can never be read.
+    std::error_code ec;
+    std::FILE* in = std::filesystem::is_directory(name, ec) ? nullptr : std::fopen(name.c_str(), "r");
     if (!in) {
         error = "Cannot open rules file: " + name;
         return std::nullopt;
@@ -187,6 +190,15 @@ int runFilter(int argc, const char* const* argv) {
     std::fflush(stdout);
     if (!file) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    // An empty [RULES] section is no rule file for the classifier or the front-end: rather than
+    // write one, say so and leave the output alone.
+    const bool anyKept = std::any_of(file->entries.begin(), file->entries.end(),
+                                     [&](const rls::InfoEntry& e) { return withinBounds(e, cl->bounds); });
+    if (!anyKept) {
+        std::fprintf(stderr, "No rule of %s lies within the bounds; %s was not written\n", cl->input.c_str(),
+                     cl->output.c_str());
         return 1;
     }
     // The arguments become one "Input:" line: a line break inside one must not start another line.

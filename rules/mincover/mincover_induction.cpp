@@ -298,7 +298,16 @@ private:
 
                 Block& b = blocks[static_cast<size_t>(bestBlock)];
                 const Column& c = columns_[static_cast<size_t>(b.column)];
-                Condition cond{c.attribute, b.relation, c.distinct[static_cast<size_t>(b.ranks[static_cast<size_t>(bestIndex)])]};
+                // Values equal as doubles share a rank; the threshold is the one met first in G (0 and
+                // -0 are written differently).
+                const int chosenRank = b.ranks[static_cast<size_t>(bestIndex)];
+                double threshold = c.distinct[static_cast<size_t>(chosenRank)];
+                for (int x : g)
+                    if (c.rank[static_cast<size_t>(x)] == chosenRank) {
+                        threshold = c.value[static_cast<size_t>(x)];
+                        break;
+                    }
+                Condition cond{c.attribute, b.relation, threshold};
                 ExampleSet cover = coverOf(b.column, b.relation, cond.value);
                 rule.conditions.push_back(cond);
                 rule.columns.push_back(b.column);

@@ -28,7 +28,13 @@ ParseResult parse(std::FILE* in, GrammarHandler& handler, std::FILE* scratch) {
     } scanner;
     if (apxglex_init_extra(&ctx, &scanner.handle) != 0) throw std::bad_alloc();
     apxgset_in(in, scanner.handle);
-    int status = apxgparse(scanner.handle, &ctx);
+    int status;
+    try {
+        status = apxgparse(scanner.handle, &ctx);
+    } catch (const detail::ScannerFailure& failure) {
+        handler.syntaxError(failure.message, scratch);
+        return ParseResult::SyntaxError;
+    }
     if (status == 2) throw std::bad_alloc();  // the parser ran out of memory
     if (status == 0) return ParseResult::Accepted;
     return ctx.stopped ? ParseResult::Stopped : ParseResult::SyntaxError;

@@ -9,6 +9,11 @@
 
 namespace tessel::apx::detail {
 
+// The scanner cannot go on (its input cannot be read, or it has no memory left).
+struct ScannerFailure {
+    const char* message;
+};
+
 struct ParseContext {
     GrammarHandler* handler = nullptr;
     std::FILE* scratch = nullptr;

@@ -101,6 +101,8 @@ struct Bucket {
     std::vector<char> equal;   // per condition: compared for equality
     std::vector<double> keys;  // width keys per rule
     std::vector<int> rules;    // rule indices, keys in lexicographic order
+    std::vector<double> confidence;  // per rule: covered members of the union / covered examples
+    std::vector<double> bestConfidence;  // the largest confidence among the rules up to each position
     std::vector<int> minimal;  // DRSA: positions (in rules) of the rules no other rule of the bucket generalises
 
     // The rule at position j is equal to or more general than the keys given.
@@ -129,10 +131,11 @@ struct UnionTree {
     const Word* cover(int cond, size_t words) const { return covers.data() + static_cast<size_t>(cond) * words; }
 };
 
-std::string attributeKey(const Cond* conds, int count, unsigned mask) {
+// The attribute sequence of the conditions picked by mask (all of them when mask is 0).
+std::string attributeKey(const Cond* conds, int count, unsigned mask = 0) {
     std::string key;
     for (int i = 0; i < count; ++i) {
-        if (!(mask & (1u << i))) continue;
+        if (mask && (i >= 32 || !(mask & (1u << i)))) continue;
         int a = conds[i].attribute;
         key.append(reinterpret_cast<const char*>(&a), sizeof a);
     }
@@ -179,14 +182,14 @@ private:
         return drsa() ? static_cast<double>(r.pos) : static_cast<double>(r.pos) / static_cast<double>(r.all);
     }
     void collectRules(UnionTree& tree, const std::vector<std::vector<int>>& levels);
-    // Buckets of the rules not removed.
-    void indexRules(UnionTree& tree) const;
+    // Buckets of the rules not removed (confidences only where a search needs them).
+    void indexRules(UnionTree& tree, bool withConfidence) const;
     void minimalityDrsa(UnionTree& tree) const;
-    // Some rule of tree, other than self and not in excludedNode, not removed, whose premise is implied by
-    // the premise given (count conditions), passes accept.
+    // Some rule of tree, other than self and not in excludedNode, not removed, with a confidence of at
+    // least minConfidence, whose premise is implied by the premise given (count conditions), passes accept.
     template <class Accept>
-    bool moreGeneralExists(const UnionTree& tree, const Cond* premise, int count, int self, int excludedNode,
-                           Accept&& accept) const;
+    bool moreGeneralExists(const UnionTree& tree, const Cond* premise, int count, double minConfidence, int self,
+                           int excludedNode, Accept&& accept) const;
 
     const TableHeader& header_;
     const ExampleList& examples_;
@@ -411,15 +414,17 @@ void Inducer::collectRules(UnionTree& tree, const std::vector<std::vector<int>>&
             }
         }
     }
-    indexRules(tree);
+    // The tree itself is no longer needed. DRSA's minimality compares premises only.
+    std::vector<Node>().swap(tree.nodes);
+    indexRules(tree, !drsa());
 }
 
-void Inducer::indexRules(UnionTree& tree) const {
+void Inducer::indexRules(UnionTree& tree, bool withConfidence) const {
     tree.buckets.clear();
     for (size_t index = 0; index < tree.rules.size(); ++index) {
         const TreeRule& r = tree.rules[index];
         if (r.removed) continue;
-        tree.buckets[attributeKey(&tree.premises[r.condBegin], r.condCount, (1u << r.condCount) - 1)].rules.push_back(
+        tree.buckets[attributeKey(&tree.premises[r.condBegin], r.condCount)].rules.push_back(
             static_cast<int>(index));
     }
     for (auto& entry : tree.buckets) {
@@ -439,6 +444,17 @@ void Inducer::indexRules(UnionTree& tree) const {
             return false;
         });
         bucket.keys.reserve(bucket.rules.size() * static_cast<size_t>(bucket.width));
+        if (withConfidence) {
+            bucket.confidence.reserve(bucket.rules.size());
+            bucket.bestConfidence.reserve(bucket.rules.size());
+        }
+        for (int rule : bucket.rules) {
+            if (!withConfidence) break;
+            const TreeRule& r = tree.rules[static_cast<size_t>(rule)];
+            bucket.confidence.push_back(static_cast<double>(r.members) / static_cast<double>(r.all));
+            bucket.bestConfidence.push_back(
+                std::max(bucket.confidence.back(), bucket.bestConfidence.empty() ? 0.0 : bucket.bestConfidence.back()));
+        }
         for (int rule : bucket.rules)
             for (int i = 0; i < bucket.width; ++i)
                 bucket.keys.push_back(
@@ -488,11 +504,16 @@ void Inducer::build(UnionTree& tree, int percent) {
     }
     collectRules(tree, levels);
     minimalityWithinUnion(tree);
+    // What is left of the union is its rules; the candidate covers go.
+    std::vector<Word>().swap(tree.covers);
+    std::vector<Cond>().swap(tree.conds);
+    std::vector<Word>().swap(tree.membersSet);
+    std::vector<Word>().swap(tree.refSet);
 }
 
 template <class Accept>
-bool Inducer::moreGeneralExists(const UnionTree& tree, const Cond* premise, int count, int self, int excludedNode,
-                                Accept&& accept) const {
+bool Inducer::moreGeneralExists(const UnionTree& tree, const Cond* premise, int count, double minConfidence,
+                                int self, int excludedNode, Accept&& accept) const {
     auto usable = [&](int other) {
         if (other == self) return false;
         const TreeRule& b = tree.rules[static_cast<size_t>(other)];
@@ -526,10 +547,24 @@ bool Inducer::moreGeneralExists(const UnionTree& tree, const Cond* premise, int 
             for (int i = 0; i < count; ++i)
                 if (mask & (1u << i)) keys[n++] = premise[i].key();
             // Implication within an attribute: Equal conditions must match, others be no stricter.
-            const size_t rules = bucket.rules.size();
+            size_t rules = bucket.rules.size();
+            if (!bucket.equal[0]) {
+                // Sorted by the first key: only the rules up to A's first key can be more general, and
+                // none of them is when their best confidence is too low.
+                size_t lo = 0, hi = rules;
+                while (lo < hi) {
+                    size_t mid = lo + (hi - lo) / 2;
+                    if (bucket.keys[mid * static_cast<size_t>(n)] <= keys[0])
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                rules = lo;
+                if (rules == 0 || bucket.bestConfidence[rules - 1] < minConfidence) continue;
+            }
             for (size_t j = 0; j < rules; ++j) {
                 const double* k = bucket.keys.data() + j * static_cast<size_t>(n);
-                if (!bucket.equal[0] && k[0] > keys[0]) break;  // sorted by the first key
+                if (bucket.confidence[j] < minConfidence) continue;
                 bool general = true;
                 for (int i = 0; i < n && general; ++i) general = bucket.equal[i] ? k[i] == keys[i] : k[i] <= keys[i];
                 if (!general || !usable(bucket.rules[j])) continue;
@@ -558,7 +593,7 @@ void Inducer::minimalityWithinUnion(UnionTree& tree) {
     }
     tree.rules.swap(kept);
     tree.premises.swap(premises);
-    indexRules(tree);
+    indexRules(tree, true);
 }
 
 // In DRSA a more general rule covers a superset, so its strength is never smaller, and no more general
@@ -618,7 +653,8 @@ void Inducer::minimalityByConfidence(UnionTree& tree) {
         TreeRule& a = tree.rules[i];
         if (a.level < 1) continue;
         const double own = measure(a);
-        if (moreGeneralExists(tree, &tree.premises[a.condBegin], a.condCount, static_cast<int>(i), a.node,
+        // VC-DRSA's measure is the confidence in the union.
+        if (moreGeneralExists(tree, &tree.premises[a.condBegin], a.condCount, own, static_cast<int>(i), a.node,
                               [&](const TreeRule& b) { return measure(b) >= own; }))
             a.removed = true;
     }
@@ -643,7 +679,7 @@ void Inducer::crossUnionFilter(std::vector<UnionTree>& trees) {
                 if (!stronger) continue;
                 const std::vector<char>& otherRemoved = removedHere[o];
                 const UnionTree* otherTree = &other;
-                if (moreGeneralExists(other, &tree.premises[a.condBegin], a.condCount, -1, -1,
+                if (moreGeneralExists(other, &tree.premises[a.condBegin], a.condCount, own, -1, -1,
                                       [&](const TreeRule& b) {
                                           size_t index = static_cast<size_t>(&b - otherTree->rules.data());
                                           return !otherRemoved[index] && confidence(b) >= own;

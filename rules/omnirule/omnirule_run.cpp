@@ -255,9 +255,12 @@ int runOmnirule(const std::vector<std::string>& arguments) {
     std::time_t finished = std::time(nullptr);
     std::fflush(stdout);
 
-    // Not checked: a rule file that cannot be created is simply not written.
-    writeRls(resultNameAfterLastDot(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
-             static_cast<long long>(std::difftime(finished, started)), rules);
+    // A rule file that cannot be written must not pass for a successful run (its exit code is 1).
+    if (!writeRls(resultNameAfterLastDot(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
+                  static_cast<long long>(std::difftime(finished, started)), rules)) {
+        std::fputs("Could not open output file for writing.\n", stdout);
+        return -1;
+    }
     return result;
 }
 

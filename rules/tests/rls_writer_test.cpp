@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "infotable/format.h"
@@ -167,6 +168,28 @@ TEST_F(RuleFixture, WriteRlsReportsFailure) {
     EXPECT_TRUE(writeRls((dir / "a.rls").string(), RlsLayout::Mincover, {"a.isf"}, 0, {}));
     EXPECT_EQ(test::readFile(dir / "a.rls").substr(0, 11), "[FILEINFO]\n");
     EXPECT_FALSE(writeRls((dir / "missing" / "a.rls").string(), RlsLayout::Mincover, {"a.isf"}, 0, {}));
+}
+
+// The file is written in pieces; a rule set of several megabytes must come out exactly as the text.
+TEST_F(RuleFixture, LargeRuleSetsAreWrittenByteForByte) {
+    RuleList rules;
+    for (int i = 0; i < 1200; ++i) {
+        DecisionRule r = rule(i % 2 ? Relation::AtLeast : Relation::AtMost, i % 3 ? "good" : "bad");
+        r.conditions.push_back({&price, Relation::AtLeast, i / 7.0});
+        for (int x = 0; x < 400; ++x) (x % 5 ? r.positive : r.covered).push_back(x * 3 + i % 3);
+        r.covered.insert(r.covered.end(), r.positive.begin(), r.positive.end());
+        std::sort(r.covered.begin(), r.covered.end());
+        r.strength = static_cast<int>(r.positive.size());
+        r.confidence = static_cast<double>(r.strength) / static_cast<double>(r.covered.size());
+        rules.push_back(std::move(r));
+    }
+    test::TempDir dir;
+    for (RlsLayout layout : {RlsLayout::Mincover, RlsLayout::Omnirule}) {
+        const std::string text = formatRls(layout, {"big.isf", "big.apx"}, 12, rules);
+        ASSERT_GT(text.size(), size_t{2} << 20);
+        ASSERT_TRUE(writeRls((dir / "big.rls").string(), layout, {"big.isf", "big.apx"}, 12, rules));
+        EXPECT_TRUE(test::readFile(dir / "big.rls") == text);
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void usage(std::FILE* to) {
                  "  cv FILE.isf [options]                     10-fold cross-validation of minimal cover rules\n"
                  "  import DATA.csv|DATA.arff -o TABLE.isf    make an ISF table from CSV or ARFF data\n");
     for (const Module& m : kModules)
-        std::fprintf(to, "  %-42s run the %s module (exit code 0 on success)\n", (std::string(m.name) + " ARGS...").c_str(),
+        std::fprintf(to, "  %-41s run the %s module (exit code 0 on success)\n", (std::string(m.name) + " ARGS...").c_str(),
                      m.name);
 }
 

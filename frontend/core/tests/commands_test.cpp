@@ -222,6 +222,20 @@ TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     EXPECT_EQ(o->testFile, other);
     EXPECT_EQ(ui.matrices.size(), 2u);  // no matrix for another file
 
+    // A table in another folder: the classifier runs in the problem file's folder and writes the
+    // classification beside the table it classified.
+    fs::create_directories(dir / "elsewhere");
+    const std::string far = (dir / "elsewhere" / "Far.isf").string();
+    fs::copy_file(isf, far);
+    ui.files = {far};
+    commands->classifyOtherFile(rulesItem);
+    ResultFile* f = doc.findProblemFile(isf)->findResult((dir / "elsewhere" / "Far.cls").string());
+    ASSERT_NE(f, nullptr) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_EQ(f->testFile, far);
+    EXPECT_NE(ui.info.find("\"Students.isf\" \"Students.rls\" \"" + far + "\"\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "output.tmp"));
+    EXPECT_TRUE(fs::exists(in("output.tmp")));
+
     // Saved and reopened, the project shows the classifications; Show Window reads them again.
     std::string error;
     ASSERT_TRUE(doc.save((dir / "p.brx").string(), error)) << error;
@@ -358,7 +372,8 @@ TEST_F(WithProject, EditIsfFileStartsTheEditorWithTheWholePathAndDoesNotWait) {
                                         in("edited") + ".tmp\" \"" + in("edited") + "\"\n");
     fs::permissions(editor, fs::perms::owner_all);
     PathnameSettings withEditor = paths;
-    withEditor.editor = editor;
+    // Named relative to the current folder, while the editor starts in the table's folder.
+    withEditor.editor = "My Tables.v2/editor.sh";
     ProjectCommands c(doc, tree, ui, withEditor);
     c.editIsfFile(root);
     for (int i = 0; i < 100 && !fs::exists(in("edited")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -6,6 +6,7 @@
 #include "frontend/core/execute.h"
 #include "frontend/core/module_commands.h"
 #include "frontend/core/project.h"
+#include "frontend/core/project_tree.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::frontend {
@@ -134,6 +135,31 @@ TEST(Project, RemovingARulesResultRemovesTheClassificationsMadeWithItEverywhere)
     EXPECT_TRUE(doc.isNewProblemFile("a.isf"));
 }
 
+TEST(Project, RemovingRulesTakesTheTreeItemsOfTheirOwnClassifications) {
+    // y.isf classified with the rules of both tables: two items named y.cls, one per table.
+    CProjectDoc doc;
+    ProjectTree tree;
+    doc.observer = &tree;
+    ItemId a = tree.insertProblemItem("a.isf"), b = tree.insertProblemItem("b.isf");
+    doc.addProblemFile("a.isf");
+    doc.addProblemFile("b.isf");
+    ProblemFile& pa = *doc.findProblemFile("a.isf");
+    ProblemFile& pb = *doc.findProblemFile("b.isf");
+    pa.attachResult("y.cls", ResultKind::Classification, nullptr, "y.isf", "a.rls");
+    tree.insertResultItem("y.cls", a);
+    pb.attachResult("b.rls", ResultKind::Rules);
+    ItemId rules = tree.insertResultItem("b.rls", b);
+    pb.attachResult("y.cls", ResultKind::Classification, nullptr, "y.isf", "b.rls");
+    tree.insertResultItem("y.cls", b);
+
+    doc.removeResult("b.isf", "b.rls");
+    tree.deleteItem(rules);
+    EXPECT_NE(pa.findResult("y.cls"), nullptr);
+    EXPECT_NE(tree.findChild(a, "y.cls"), 0);
+    EXPECT_TRUE(pb.results.empty());
+    EXPECT_TRUE(tree.item(b)->children.empty());
+}
+
 TEST(Project, ClosingAWindowLetsTheResultForgetIt) {
     struct Window : ResultWindow {
         bool* destroyed;
@@ -242,10 +268,10 @@ TEST(ModuleCommands, TextAndArgumentsOfEveryCall) {
         {"all rules, level below 1", allRulesCall("/opt/t/omnirule", isf, 0.99, "certain", 2, 0),
          "\"/opt/t/omnirule\" \"Table.ISF\" \"Table.apx\" \"VCDRSA\" -l 0.99 2 0",
          {"Table.ISF", "Table.apx", "VCDRSA", "-l", "0.99", "2", "0"}},
-        {"classification, base elsewhere", classificationCall("/opt/t/classifier", "/other/base.isf",
-                                                              dir + "/r.rls", dir + "/test.isf"),
-         "\"/opt/t/classifier\" \"/other/base.isf\" \"r.rls\" \"test.isf\"",
-         {"/other/base.isf", "r.rls", "test.isf"}},
+        {"classification, test table elsewhere", classificationCall("/opt/t/classifier", isf, dir + "/Table.rls",
+                                                                    "/other/test.isf"),
+         "\"/opt/t/classifier\" \"Table.ISF\" \"Table.rls\" \"/other/test.isf\"",
+         {"Table.ISF", "Table.rls", "/other/test.isf"}},
         {"discretisation", discretisationCall("/opt/t/discretisator", isf, dir + "/c.dsc", dir + "/out.isf"),
          "\"/opt/t/discretisator\" \"Table.ISF\" \"c.dsc\" -o \"out.isf\"", {"Table.ISF", "c.dsc", "-o", "out.isf"}},
         {"filter", filterCall("/opt/t/filter", dir + "/r.rls", 2, 0.5, 1, 4, dir + "/f.rls"),
@@ -293,6 +319,23 @@ TEST(Execute, RunsWaitsCollectsAndStops) {
     EXPECT_FALSE(run.IsRunning());
     EXPECT_EQ(run.exitCode(), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(Execute, AProgramWithoutAFolderIsTheOneInTheCurrentFolderWhereverTheChildRuns) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "front" / "bin");
+    std::filesystem::create_directories(dir / "tables");
+    std::filesystem::create_symlink("/bin/sh", dir / "front" / "module");
+    std::filesystem::create_symlink("/bin/sh", dir / "front" / "bin" / "module");
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "front");
+    for (const char* program : {"module", "bin/module"}) {
+        SCOPED_TRACE(program);
+        Collecting run;
+        EXPECT_TRUE(run.Execute(program, {"-c", "pwd"}, (dir / "tables").string(), true, true));
+        EXPECT_NE(run.output.find((dir / "tables").string()), std::string::npos);
+    }
+    std::filesystem::current_path(old);
 }
 
 }  // namespace

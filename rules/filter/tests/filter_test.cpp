@@ -119,17 +119,39 @@ TEST(FilterProgram, EachBoundAndTheClassifierReadsTheResult) {
     }
 }
 
-TEST(FilterProgram, NoRuleKeptStillWritesEverySection) {
+TEST(FilterProgram, WithoutFileInfoTheOutputGetsOne) {
     TempDir dir;
-    dir.write("t.rls", "[RULES]\n1: ( A >= 3 ) => ( D >= hi )\n[RULESINFO]\n1: ( A >= 3 ) => ( D >= hi )\n"
-                       "Confidence: 1\nStrength: 2\nPositive support: 4, 3\nNegative support:\n");
+    const std::string rules = "[RULES]\n1: ( A >= 3 ) => ( D >= hi )\n[RULESINFO]\n1: ( A >= 3 ) => ( D >= hi )\n"
+                              "Confidence: 1\nStrength: 2\nPositive support: 4, 3\nNegative support:\n";
+    dir.write("t.rls", rules);
     const test::RunResult r =
-        run(program("filter"), {"t.rls", "5", "10000", "0", "1", "1", "3", "-o", "t.rls"}, dir.path());
+        run(program("filter"), {"t.rls", "2", "10000", "0", "1", "1", "3", "-o", "t.rls"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Without a [FILEINFO] of its own the output gets one naming the filter's arguments.
     EXPECT_EQ(readFile(dir / "t.rls"),
-              "[FILEINFO]\nInput: t.rls 5 10000 0 1 1 3 -o t.rls\nTime: 0 s\n"
-              "Rem1: Filtered: strength 5 to 10000, confidence 0 to 1, rule length 1 to 3\n\n[RULES]\n\n[RULESINFO]\n");
+              "[FILEINFO]\nInput: t.rls 2 10000 0 1 1 3 -o t.rls\nTime: 0 s\n"
+              "Rem1: Filtered: strength 2 to 10000, confidence 0 to 1, rule length 1 to 3\n\n[RULES]\n"
+              "1: ( A >= 3 ) => ( D >= hi )\n\n[RULESINFO]\n1: ( A >= 3 ) => ( D >= hi )\nConfidence: 1\n"
+              "Strength: 2\nPositive support: 4, 3\nNegative support: \n\n");
+}
+
+// An empty [RULES] section would be a file that neither the classifier nor the front-end reads:
+// nothing is written, an older output stays as it was (the front-end sees no new result), and
+// filtering a file onto itself leaves it intact.
+TEST(FilterProgram, NoRuleKeptWritesNothing) {
+    TempDir dir;
+    dir.write("t.rls", kRules);
+    dir.write("old.rls", "older result\n");
+    for (const char* output : {"f.rls", "old.rls", "t.rls"}) {
+        SCOPED_TRACE(output);
+        const test::RunResult r =
+            run(program("filter"), {"t.rls", "3", "10000", "0", "1", "1", "3", "-o", output}, dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_EQ(r.err, std::string("No rule of t.rls lies within the bounds; ") + output + " was not written\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "f.rls"));
+    EXPECT_EQ(readFile(dir / "old.rls"), "older result\n");
+    EXPECT_EQ(readFile(dir / "t.rls"), kRules);
 }
 
 TEST(FilterProgram, RefusedRuns) {
@@ -155,6 +177,8 @@ TEST(FilterProgram, RefusedRuns) {
          kBanner + kUsage, ""},
         {"missing input", {"none.rls", "1", "10000", "0", "1", "1", "3", "-o", "f.rls"}, kRules, 1, kBanner,
          "Cannot open rules file: none.rls\n"},
+        {"input is a folder", {"sub", "1", "10000", "0", "1", "1", "3", "-o", "f.rls"}, kRules, 1, kBanner,
+         "Cannot open rules file: sub\n"},
         {"not a rules file", {"t.rls", "1", "10000", "0", "1", "1", "3", "-o", "f.rls"}, "[RULES]\n", 1, kBanner,
          "Not a valid rules file: t.rls\n"},
         {"no rules info", {"t.rls", "1", "10000", "0", "1", "1", "3", "-o", "f.rls"},
@@ -167,6 +191,7 @@ TEST(FilterProgram, RefusedRuns) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.write("t.rls", c.rules);
+        fs::create_directory(dir / "sub");
         const test::RunResult r = run(program("filter"), c.args, dir.path());
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, c.out);

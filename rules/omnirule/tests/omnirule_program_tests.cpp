@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/omnirule/omnirule_apx_reader.h"
 #include "rules/omnirule/omnirule_induction.h"
 #include "rules/omnirule/omnirule_run.h"
 #include "rules/omnirule/tests/apx_fixtures.h"
@@ -42,6 +43,34 @@ std::string rulesSection(const std::string& rls) {
 void writeInconsistent(const TempDir& dir) {
     dir.write("t.isf", kInconsistentIsf);
     dir.write("t.apx", kInconsistentApx);
+}
+
+TEST(OmniruleApxReader, FillsUnionsByPositionAndClasses) {
+    TempDir dir;
+    ExampleList examples;
+    examples.examples.resize(3);
+    UnionList unions;
+    std::vector<DecisionClassRecord> classes;
+    std::string text = kSmallApx;
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    ASSERT_EQ(readOmniruleApproximations(in, examples, unions, classes, (dir / "output.tmp").c_str()), 1);
+    std::fclose(in);
+    ASSERT_EQ(unions.size(), 2u);
+    EXPECT_EQ(unions[0].name, "BAD");
+    EXPECT_EQ(unions[0].direction, 1);
+    EXPECT_EQ(unions[0].members, (std::vector<int>{0, 2}));
+    EXPECT_EQ(unions[0].lower, (std::vector<int>{0}));
+    EXPECT_EQ(unions[0].upper, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(unions[0].boundary, (std::vector<int>{1, 2}));
+    EXPECT_EQ(unions[1].name, "GOOD");
+    EXPECT_EQ(unions[1].direction, 0);
+    EXPECT_EQ(unions[1].members, (std::vector<int>{1}));
+    EXPECT_TRUE(unions[1].lower.empty());
+    EXPECT_EQ(unions[1].upper, (std::vector<int>{1, 2}));
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].name, "BAD");
+    EXPECT_EQ(classes[0].members, (std::vector<int>{0, 2}));
+    EXPECT_EQ(classes[1].name, "GOOD");
 }
 
 TEST(OmniruleProgram, LengthOneAndTwoGiveExactlyTheMinimalRules) {
@@ -271,6 +300,16 @@ TEST(OmniruleProgram, RejectedInputFilesWriteNoRules) {
         EXPECT_EQ(r.err, c.err) << c.what;
         EXPECT_FALSE(fs::exists(dir / "t.rls")) << c.what;
     }
+}
+
+TEST(OmniruleProgram, AnUnreadableApxFileIsRejected) {
+    TempDir dir;
+    dir.write("t.isf", kInconsistentIsf);
+    fs::create_directory(dir / "t.apx");  // opens, but cannot be read
+    RunResult r = omnirule(dir, {"t.isf", "t.apx", "DRSA", "certain", "2", "0"});
+    EXPECT_EQ(r.exitCode, kFailed) << r.out;
+    EXPECT_NE(r.err, "");
+    EXPECT_FALSE(fs::exists(dir / "t.rls"));
 }
 
 TEST(OmniruleProgram, ScratchFileTakesTheSkippedCharactersOfBothPasses) {

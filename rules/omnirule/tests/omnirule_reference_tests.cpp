@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/omnirule/omnirule_induction.h"
+#include "rules/tests/test_tables.h"
 
 namespace tessel {
 namespace {
@@ -227,73 +228,12 @@ struct Reference {
 // dominance-based approximations of its unions (all downward unions, then all upward ones).
 Table randomTable(std::mt19937& rng, int examples, int attributes, int classes) {
     Table t;
-    std::uniform_int_distribution<int> small(0, 3), pref(0, 5);
-    for (int a = 0; a <= attributes; ++a) {
-        Attribute at;
-        at.position = a;
-        at.name = a == attributes ? "D" : "A" + std::to_string(a);
-        if (a == attributes) {
-            at.kind = AttributeKind::Qualitative;
-            at.decision = true;
-            at.preference = Preference::Gain;
-            for (int c = 0; c < classes; ++c) at.values.push_back("k" + std::to_string(c));
-        } else {
-            at.kind = AttributeKind::Integer;
-            int p = pref(rng);
-            at.preference = p <= 2 ? Preference::Gain : p <= 3 ? Preference::Cost : p == 4 ? Preference::NoPreference
-                                                                                         : Preference::Unset;
-            at.active = a != 1 || attributes < 3;  // one inactive attribute on wider tables
-        }
-        t.header.attributes.push_back(at);
-    }
-    std::uniform_int_distribution<int> cls(0, classes - 1);
-    for (int x = 0; x < examples; ++x) {
-        Example e;
-        e.position = x;
-        int c = cls(rng);
-        for (int a = 0; a < attributes; ++a) {
-            // Loosely follow the class so that rules exist.
-            int v = std::clamp(c + small(rng) - 1, 0, 4);
-            e.values.push_back(ExampleValue{static_cast<double>(v), 0});
-        }
-        e.values.push_back(ExampleValue{static_cast<double>(c), 0});
-        t.examples.examples.push_back(e);
-    }
-    t.examples.header = &t.header;
-    auto dominates = [&](int x, int y) {
-        for (const Attribute& a : t.header.attributes) {
-            if (!a.isCondition()) continue;
-            double vx = valueOf(t, x, a.position), vy = valueOf(t, y, a.position);
-            if (a.preference == Preference::Gain && vx < vy) return false;
-            if (a.preference == Preference::Cost && vx > vy) return false;
-            if ((a.preference == Preference::NoPreference || a.preference == Preference::Unset) && vx != vy) return false;
-        }
-        return true;
-    };
-    auto cl = [&](int x) { return static_cast<int>(valueOf(t, x, attributes)); };
-    for (int dir : {1, 0}) {
-        for (int k = dir == 1 ? 0 : 1; dir == 1 ? k < classes - 1 : k < classes; ++k) {
-            ClassUnion u;
-            u.direction = dir;
-            u.name = "K" + std::to_string(k);
-            auto in = [&](int x) { return dir == 0 ? cl(x) >= k : cl(x) <= k; };
-            for (int x = 0; x < examples; ++x)
-                if (in(x)) u.members.push_back(x);
-            for (int x = 0; x < examples; ++x) {
-                bool lower = in(x), upper = false;
-                for (int y = 0; y < examples; ++y) {
-                    bool cone = dir == 0 ? dominates(y, x) : dominates(x, y);  // D+(x) or D-(x)
-                    if (cone && !in(y)) lower = false;
-                    bool coneBack = dir == 0 ? dominates(x, y) : dominates(y, x);  // x in some member's cone
-                    if (coneBack && in(y)) upper = true;
-                }
-                if (lower) u.lower.push_back(x);
-                if (upper) u.upper.push_back(x);
-            }
-            t.unions.push_back(u);
-            t.classIndex.push_back(k);
-        }
-    }
+    std::uniform_int_distribution<int> small(0, 3);
+    t.header = test::randomCriteriaHeader(rng, attributes, classes, AttributeKind::Integer);
+    // Values loosely follow the class so that rules exist.
+    t.examples = test::randomClassExamples(rng, t.header, examples, classes,
+                                           [&](int c, int) { return std::clamp(c + small(rng) - 1, 0, 4); });
+    t.unions = test::dominanceUnions(t.header, t.examples, attributes, classes, &t.classIndex);
     return t;
 }
 
