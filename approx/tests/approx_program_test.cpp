@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "approx/tests/small_table.h"
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {

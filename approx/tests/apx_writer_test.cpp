@@ -3,7 +3,7 @@
 
 #include "approx/apx_writer.h"
 #include "approx/tests/table_builder.h"
-#include "approx/tests/small_table.h"
+#include "testsupport/small_table.h"
 
 namespace tessel {
 namespace {

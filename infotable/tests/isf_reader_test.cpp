@@ -9,6 +9,7 @@
 
 #include "infotable/cmdline_parser/isf_catalogue.h"
 #include "infotable/cmdline_parser/isf_reader.h"
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {
@@ -20,19 +21,7 @@ const std::string kBlanks33(33, ' ');
 const std::string kBlanks37(37, ' ');
 
 // The small table of the worked example.
-const char* const kWorkedExample =
-    "**ATTRIBUTES\n"
-    "+ A1: (integer)\n"
-    "+ CLASS: [BAD, GOOD]\n"
-    "decision: CLASS\n"
-    "**PREFERENCES\n"
-    "A1: gain\n"
-    "CLASS: gain\n"
-    "**EXAMPLES\n"
-    "1 BAD\n"
-    "2 GOOD\n"
-    "2 BAD\n"
-    "**END\n";
+const char* const kWorkedExample = test::kSmallTableIsf;
 
 struct ReadResult {
     bool ok = false;

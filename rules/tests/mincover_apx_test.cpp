@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {
@@ -10,24 +11,7 @@ namespace {
 using Positions = std::vector<int>;
 
 // The plain form approx writes for a three-example table (classes BAD, GOOD).
-const char* const kWorkedExample =
-    "[FILEINFO]\n"
-    "Date: Fri Dec 11 19:00:00 2026\n"
-    "Format: 1.2\n"
-    "Consistency level: 1.000000\n"
-    "Rem1: File genterated by approx module Jul 11 2000\n"
-    "\n"
-    "[P-dominating sets]\n1 : 1 2 3 \n2 : 2 3 \n3 : 2 3 \n\n"
-    "[P-dominated sets]\n1 : 1 \n2 : 1 2 3 \n3 : 1 2 3 \n\n"
-    "[Decision classes]\nClass BAD\n1 3 \n\nClass GOOD\n2 \n\n"
-    "[Cumulated decision classes]\n"
-    "At most BAD\n1 3 \n\n"
-    "At least GOOD\n2 \n\n"
-    "[Approximations]\n"
-    "At most BAD\nLower Approximation\n1 \nUpper Approximation\n1 2 3 \nBoundary\n2 3 \n\n"
-    "At least GOOD\nLower Approximation\n\nUpper Approximation\n2 3 \nBoundary\n2 3 \n\n"
-    "[Accuracy of approximation]\nAt most BAD\n0.333333 2 1 3\n\nAt least GOOD\n0.000000 1 0 2\n\n"
-    "[Quality of sorting]\n0.333333\n\n[END]\n";
+const char* const kWorkedExample = test::kSmallTableApx;
 
 struct Read {
     MincoverApxResult result;

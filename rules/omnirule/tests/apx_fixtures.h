@@ -3,68 +3,12 @@
 
 #include <string>
 
+#include "testsupport/small_table.h"
+
 namespace tessel::test {
 
 // A1 (integer, gain), CLASS {BAD, GOOD}; examples 1 (1, BAD), 2 (2, GOOD), 3 (2, BAD); level 1.
-inline const std::string kSmallApx =
-    "[FILEINFO]\n"
-    "Date: Fri Dec 11 19:00:00 2026\n"
-    "Format: 1.2\n"
-    "Consistency level: 1.000000\n"
-    "Rem1: File genterated by approx module Jul 11 2000\n"
-    "\n"
-    "[P-dominating sets]\n"
-    "1 : 1 2 3 \n"
-    "2 : 2 3 \n"
-    "3 : 2 3 \n"
-    "\n"
-    "[P-dominated sets]\n"
-    "1 : 1 \n"
-    "2 : 1 2 3 \n"
-    "3 : 1 2 3 \n"
-    "\n"
-    "[Decision classes]\n"
-    "Class BAD\n"
-    "1 3 \n"
-    "\n"
-    "Class GOOD\n"
-    "2 \n"
-    "\n"
-    "[Cumulated decision classes]\n"
-    "At most BAD\n"
-    "1 3 \n"
-    "\n"
-    "At least GOOD\n"
-    "2 \n"
-    "\n"
-    "[Approximations]\n"
-    "At most BAD\n"
-    "Lower Approximation\n"
-    "1 \n"
-    "Upper Approximation\n"
-    "1 2 3 \n"
-    "Boundary\n"
-    "2 3 \n"
-    "\n"
-    "At least GOOD\n"
-    "Lower Approximation\n"
-    "\n"
-    "Upper Approximation\n"
-    "2 3 \n"
-    "Boundary\n"
-    "2 3 \n"
-    "\n"
-    "[Accuracy of approximation]\n"
-    "At most BAD\n"
-    "0.333333 2 1 3\n"
-    "\n"
-    "At least GOOD\n"
-    "0.000000 1 0 2\n"
-    "\n"
-    "[Quality of sorting]\n"
-    "0.333333\n"
-    "\n"
-    "[END]\n";
+inline const std::string kSmallApx = kSmallTableApx;
 
 // Replaces the first occurrence of from by to (fixtures are varied by small edits).
 inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
