@@ -11,7 +11,7 @@ bin="${1:-}"
 out="$here/corpus"
 mkdir -p "$out"
 for t in isf_reader stream_reader rls_reader cls_reader rdx_reader brx_reader apx_reader_frontend dsc_reader \
-         approx_cmdline foldtest_cmdline mincover_apx omnirule_apx omnirule_cmdline; do
+         approx_cmdline foldtest_cmdline mincover_apx omnirule_apx omnirule_cmdline csv_import; do
   mkdir -p "$out/$t"
 done
 
@@ -81,6 +81,19 @@ printf 'data.isf\n10\n' | add foldtest_cmdline
 printf 'data.isf\n-l\n4\n-o\nfold\n-r\nr.txt\n-d\nX\n' | add foldtest_cmdline
 printf 't.isf\nt.apx\nDRSA\ncertain\n2\n0.5\n' | add omnirule_cmdline
 printf 't.isf\nt.apx\nVCDRSA\n-l\n0.8\npossible\n' | add omnirule_cmdline
+
+# Data to import: a first byte that chooses the format and options (see the target), then the file.
+# A few small files of both formats, and the first lines of the CSV tables beside the project.
+{ printf '\000'; printf 'name,"price, EUR",rooms,class\n"flat, small",12.5,2,low\n"house\nwith garden",30,5,high\n'; } \
+  | add csv_import
+{ printf '\010'; printf 'a;b;c\n1;?;x\n2;NA;y\n;3,5;x\n'; } | add csv_import
+{ printf '\002'; printf '5,x,1\n6,y,2\n7,x,3\n'; } | add csv_import
+{ printf '\001'; printf '%% comment\n@relation r\n@attribute a {x, "y z", w}\n@attribute n numeric\n'
+  printf '@attribute i integer\n@attribute s string\n@attribute c {lo,hi}\n@data\nx,1.5,2,"t",lo\n'
+  printf "'y z',?,3,u,hi\nw,2e3,-1,v,lo\n"; } | add csv_import
+for f in "$root"/../shared/data/*.csv; do
+  [ -f "$f" ] && { printf '\000'; head -n 40 "$f"; } | add csv_import
+done
 
 # Project files: an empty project, and one problem with a result of each kind.
 python3 - "$out/brx_reader" <<'PY'
