@@ -1,8 +1,8 @@
 // The CSV and ARFF import. The first byte chooses the format and the reading options (bit 0: ARFF;
 // bit 1: no header line; bits 2-3: the separator, guessed or given); the rest is the file. Whatever
-// the import accepts must be a table that the validating reader accepts, unless missing values leave
-// too little: an example with a missing value is inactive (1222), and what remains may be fewer than
-// two examples (1228) or a single class (1239).
+// the import accepts must be a table that the validating reader accepts, or, when the import notes
+// that missing values leave too little, one it refuses for that alone: an example with a missing value
+// is inactive (1222), and what remains is fewer than two examples (1228) or a single class (1239).
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = tessel::fuzz::writeInput(reinterpret_cast<const uint8_t*>(result.isfText.data()),
                                                       result.isfText.size(), "imported.isf");
     tessel::IsfReader reader;
-    if (reader.read(file)) return 0;
-    bool missingValues = false, onlyWhatTheyCause = true;
-    for (const tessel::IsfError& e : reader.errors()) {
-        missingValues |= e.code == 1222;
-        onlyWhatTheyCause &= e.code == 1222 || e.code == 1228 || e.code == 1239;
-    }
-    if (!missingValues || !onlyWhatTheyCause) {
-        std::fprintf(stderr, "the imported table is refused:\n%s\n%s",
+    const bool accepted = reader.read(file);
+    bool onlyWhatMissingValuesCause = true;
+    for (const tessel::IsfError& e : reader.errors())
+        onlyWhatMissingValuesCause &= e.code == 1222 || e.code == 1228 || e.code == 1239;
+    const bool noted = !result.shortOfExamples.empty();
+    if (accepted == noted || (!accepted && !onlyWhatMissingValuesCause)) {
+        std::fprintf(stderr, "the imported table is %s:\n%s\n%s\n%s", accepted ? "accepted" : "refused",
+                     result.summary.c_str(),
                      tessel::formatIsfErrors(reader.errors(), tessel::IsfTextVariant::Plain).c_str(),
                      result.isfText.c_str());
         std::abort();

@@ -718,6 +718,22 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
     s << "Decision: " << dec.isfName << "; classes, worst first:";
     for (size_t k = 0; k < dec.names.size(); ++k) s << (k ? ", " : " ") << dec.names[k] << " " << classCounts[k];
     s << "\n";
+    // approx takes only the examples without a missing value: say so when they cannot make a table.
+    if (examplesWithMissing > 0) {
+        std::set<std::string> completeClasses;
+        for (size_t r = 0; r < raw.rows.size(); ++r)
+            if (std::find(cells[r].begin(), cells[r].end(), "?") == cells[r].end())
+                completeClasses.insert(cells[r][static_cast<size_t>(decision)]);
+        const size_t complete = raw.rows.size() - examplesWithMissing;
+        if (complete < 2)
+            result.shortOfExamples = "approx leaves out the examples with a missing value, and " +
+                                     std::to_string(complete) + (complete == 1 ? " is" : " are") +
+                                     " left (it needs two)";
+        else if (completeClasses.size() < 2)
+            result.shortOfExamples = "approx leaves out the examples with a missing value, and those left are all of "
+                                     "class " + *completeClasses.begin() + " (it needs two classes)";
+        if (!result.shortOfExamples.empty()) s << "Note: " << result.shortOfExamples << "\n";
+    }
     result.summary = s.str();
     return true;
 }

@@ -62,6 +62,9 @@ struct ImportResult {
     std::string isfText;
     std::string summary;
     std::vector<std::string> renames;  // one line per name or value that had to be changed
+    // Set when the table is written but approx will refuse it: it leaves out the examples with a
+    // missing value, and what remains is fewer than two examples or a single class.
+    std::string shortOfExamples;
 };
 
 // Decides kinds, roles and names and builds the ISF text.

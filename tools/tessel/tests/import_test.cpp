@@ -168,6 +168,39 @@ TEST(Import, RejectsBadInputWithPlaceAndNonZeroCodeAndWritesNothing) {
     }
 }
 
+// Examples with a missing value take no part in approx: the import still writes the table, and notes
+// when what is left cannot make one, exactly when approx then refuses it.
+TEST(Import, NotesWhenMissingValuesLeaveApproxTooLittle) {
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* note;  // empty: no note, and approx reads the table
+    } cases[] = {
+        {"one complete example", "a,b\n1,x\n?,y\n3,?\n",
+         "Note: approx leaves out the examples with a missing value, and 1 is left (it needs two)"},
+        {"no complete example", "a,b\n?,x\nNA,y\n",
+         "Note: approx leaves out the examples with a missing value, and 0 are left (it needs two)"},
+        {"complete examples of one class", "a,b\n1,x\n2,x\n?,y\n",
+         "Note: approx leaves out the examples with a missing value, and those left are all of class X"},
+        {"enough left", "a,b\n1,x\n2,y\n?,y\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("a.csv", c.content);
+        ImportRun r = importIn(dir, {"a.csv", "-o", "t.isf"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        test::RunResult approx = test::run(test::program("approx"), {"t.isf"}, dir.path());
+        if (*c.note) {
+            EXPECT_NE(r.out.find(c.note), std::string::npos) << r.out;
+            EXPECT_NE(approx.exitCode, 0) << approx.out;
+        } else {
+            EXPECT_EQ(r.out.find("Note:"), std::string::npos) << r.out;
+            EXPECT_EQ(approx.exitCode, 0) << approx.out;
+        }
+    }
+}
+
 TEST(Import, AMissingInputOrUnwritableFolderIsReported) {
     TempDir dir;
     ImportRun r = importIn(dir, {"absent.csv", "-o", "t.isf"});
