@@ -81,6 +81,19 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
         }
     }
 
+    activeBase_.assign(words_, 0);
+    for (size_t i = 0; i < exampleCount_; ++i)
+        if (examples[i].active) activeBase_[i / 64] |= uint64_t{1} << (i % 64);
+    int64_t mostFrequentCount = -1;
+    for (size_t j = 0; j < n; ++j) {
+        int64_t count = 0;
+        for (size_t w = 0; w < words_; ++w) count += std::popcount(classEqual_[j][w] & activeBase_[w]);
+        if (count > mostFrequentCount) {
+            mostFrequentCount = count;
+            mostFrequent_ = static_cast<int>(j);
+        }
+    }
+
     // Each premise's cover of the base examples is computed once; the coverage counts of every
     // test example are then unions of these bitsets.
     premise_.assign(rules.size(), Bits(words_, 0));
@@ -318,6 +331,64 @@ double Classification::uncoveredScore(TextOut& debug, const Example& test, int j
     return score;
 }
 
+void Classification::bounds(const std::vector<size_t>& covering, int& lo, int& hi) const {
+    // Conclusions that name no class (value -1 or beyond the last class) give no bound.
+    lo = -1, hi = -1;
+    const int n = classCount();
+    for (size_t r : covering) {
+        const double k = ruleClass_[r];
+        if (k < 0 || k >= n) continue;
+        const int kc = static_cast<int>(k);
+        const Relation rel = rules_[r].conditions[0].relation;
+        if (rel == Relation::AtLeast && kc > lo) lo = kc;
+        if (rel == Relation::AtMost && (hi < 0 || kc < hi)) hi = kc;
+    }
+}
+
+// The trace: the bounds, the count of every class between two bounds, then "--".
+int Classification::simpleDecision(TextOut& debug, const std::vector<size_t>& covering) {
+    int lo = -1, hi = -1;
+    bounds(covering, lo, hi);
+    debug.put("lo: ");
+    debug.put(lo >= 0 ? className(lo) : std::string("-"));
+    debug.put(" hi: ");
+    debug.put(hi >= 0 ? className(hi) : std::string("-"));
+    debug.put('\n');
+    int decided = 0;
+    if (lo < 0 && hi < 0) {
+        decided = mostFrequent_;
+        debug.put("most frequent class: ");
+        debug.put(className(decided));
+        debug.put('\n');
+    } else if (hi < 0 || lo == hi) {
+        decided = lo;
+    } else if (lo < 0) {
+        decided = hi;
+    } else {
+        // Between the bounds, or between contradictory ones: the class most of the base examples
+        // that the covering rules cover belong to.
+        Bits& part = scratchA_;
+        std::fill(part.begin(), part.end(), 0);
+        for (size_t r : covering) orInto(part, premise_[r]);
+        int64_t bestCount = -1;
+        for (int j = std::min(lo, hi); j <= std::max(lo, hi); ++j) {
+            int64_t count = 0;
+            const Bits& cls = classEqual_[static_cast<size_t>(j)];
+            for (size_t w = 0; w < words_; ++w) count += std::popcount(part[w] & cls[w] & activeBase_[w]);
+            debug.put(className(j));
+            debug.put(" : ");
+            debug.putInt(count);
+            debug.put('\n');
+            if (count > bestCount) {
+                bestCount = count;
+                decided = j;
+            }
+        }
+    }
+    debug.put("--\n");
+    return decided;
+}
+
 void Classification::writeClassDecisionLine(TextOut& cls, int decided) const {
     cls.put("Decision: ");
     if (decided >= 0) cls.put(className(decided));
@@ -365,18 +436,15 @@ int Classification::classifyExample(TextOut& cls, TextOut& debug, const Example&
         return -1;
     }
 
+    if (scheme_ == Scheme::Simple) {
+        const int decided = simpleDecision(debug, covering);
+        writeClassDecisionLine(cls, decided);
+        return decided;
+    }
+
     if (scheme_ == Scheme::Interval) {
-        // lo: the strongest "at least" bound, hi: the strongest "at most" bound. Conclusions that
-        // name no class (value -1 or beyond the last class) give no bound.
         int lo = -1, hi = -1;
-        for (size_t r : covering) {
-            const double k = ruleClass_[r];
-            if (k < 0 || k >= n) continue;
-            const int kc = static_cast<int>(k);
-            const Relation rel = rules_[r].conditions[0].relation;
-            if (rel == Relation::AtLeast && kc > lo) lo = kc;
-            if (rel == Relation::AtMost && (hi < 0 || kc < hi)) hi = kc;
-        }
+        bounds(covering, lo, hi);
         cls.put("Decision: ");
         if (lo < 0 && hi < 0) {
             cls.put("<"), cls.put(className(0)), cls.put(", "), cls.put(className(n - 1)), cls.put(">");

@@ -18,6 +18,10 @@ enum class Scheme {
     Score,     // every example gets a class: coverage scores, or distances when no rule covers it
     Coverage,  // coverage scores only; an example no rule covers stays undecided
     Interval,  // bounds from the covering rules' conclusions; no scores, no debug trace
+    // One class from the covering rules' bounds: the bound when they agree or only one is known;
+    // between two bounds (or contradictory ones) the class that most base examples covered by
+    // the covering rules belong to; without a bound the most frequent class of the base table.
+    Simple,
 };
 
 class Classification {
@@ -39,6 +43,10 @@ private:
     using Bits = std::vector<uint64_t>;
 
     bool unionContains(size_t rule, int j) const;
+    // lo: the highest class of the covering "at least" rules, hi: the lowest class of the covering
+    // "at most" rules; -1 while there is none.
+    void bounds(const std::vector<size_t>& covering, int& lo, int& hi) const;
+    int simpleDecision(TextOut& debug, const std::vector<size_t>& covering);
     bool negativeFor(size_t rule, int j) const;
     // Writes label, the numbers of the examples in bits, and a line break; returns their count.
     // Appends the numbers of the examples firstExample + (set bits of word); returns the length.
@@ -73,6 +81,8 @@ private:
     std::vector<Bits> classTrunc_;    // per class: decision value truncated equals j
     std::vector<Bits> classEqual_;    // per class: decision value equals j
     std::vector<int64_t> classSize_;  // per class: size of classEqual_
+    Bits activeBase_;                 // base examples that take part (no unknown value)
+    int mostFrequent_ = 0;            // simple scheme: the most frequent active class, the lower on a tie
     std::vector<std::string> classLines_;  // per class: the CoveringDecisionClass line, built on first use
     std::vector<UncoveredPlan> uncoveredPlans_;  // per class, built on first use
     // Bytes of kept traces over all classes: with many classes a per-class bound would not bound memory.

@@ -29,6 +29,7 @@ std::string banner(Scheme scheme) {
     std::string text = "Tessel Classifier module version ";
     if (scheme == Scheme::Score) text += "modified t4 ";
     if (scheme == Scheme::Coverage) text += "modified ";
+    if (scheme == Scheme::Simple) text += "simple ";
     return text + buildDate();
 }
 

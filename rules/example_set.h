@@ -35,6 +35,10 @@ public:
         for (size_t i = 0; i < words_.size(); ++i) words_[i] &= o.words_[i];
         return *this;
     }
+    ExampleSet& operator|=(const ExampleSet& o) {
+        for (size_t i = 0; i < words_.size(); ++i) words_[i] |= o.words_[i];
+        return *this;
+    }
     // Removes the members of o.
     ExampleSet& subtract(const ExampleSet& o) {
         for (size_t i = 0; i < words_.size(); ++i) words_[i] &= ~o.words_[i];

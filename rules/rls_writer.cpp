@@ -65,7 +65,7 @@ std::string formatRuleBody(RlsLayout layout, const DecisionRule& rule) {
     }
     const Conclusion& c = rule.conclusion;
     const std::string decisionName = c.attribute ? c.attribute->name : std::string();
-    if (layout == RlsLayout::Mincover) {
+    if (layout != RlsLayout::Omnirule) {
         // The conclusion follows the union's direction whatever the decision attribute's preference.
         out += "  => ( ";
         out += decisionName;
@@ -87,7 +87,7 @@ namespace {
 template <class Drain>
 void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long long seconds, const RuleList& rules,
              std::string& out, Drain&& drain) {
-    const bool mincover = layout == RlsLayout::Mincover;
+    const bool mincover = layout != RlsLayout::Omnirule;
     out += "[FILEINFO]\nInput: ";
     for (const std::string& a : arguments) {
         out += a;
@@ -97,7 +97,7 @@ void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long l
     appendInt(out, seconds);
     out += " s\n";
     if (mincover) {
-        out += "Rem1: Minimal cover rules of ";
+        out += layout == RlsLayout::Domlem ? "Rem1: Sequential covering rules of " : "Rem1: Minimal cover rules of ";
         if (!arguments.empty()) out += arguments.front();
         out += ".\n";
     } else {

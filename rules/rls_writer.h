@@ -14,6 +14,7 @@ namespace tessel {
 enum class RlsLayout {
     Mincover,  // two blanks before the arrow, conclusion by direction, "Minimal cover rules of ..."
     Omnirule,  // one blank each side of the arrow, conclusion relation from the decision preference
+    Domlem,    // mincover's layout with its own remark: "Sequential covering rules of ..."
 };
 
 // The shortest text of a double that reads back as the same double: the default format with six

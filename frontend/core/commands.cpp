@@ -125,6 +125,7 @@ bool ProjectCommands::isEnabled(Command command, ItemId selected) const {
         case Command::EditIsfFile:
         case Command::CalculateMinimalCoverRules:
         case Command::CalculateAllRules:
+        case Command::CalculateDomlemRules:
         case Command::DiscretizeIsfFile: return root;
         case Command::CalculateReducts: return root && !paths.reducts.empty();
         case Command::CalculateApproximations: return root && !paths.approximations.empty();
@@ -381,7 +382,7 @@ bool ProjectCommands::classify(ItemId rulesItem, const std::string& testFile, co
     const std::string written = resultName(testFile, "cls");
     const std::string saved = written + "1";
     if (original && exists(written)) moveFile(written, saved);
-    RunOutcome r = runner_.run(classificationCall(paths.classifier, isf, rules, testFile), written);
+    RunOutcome r = runner_.run(classificationCall(classifierProgram(), isf, rules, testFile), written);
     if (r != RunOutcome::Done) {
         if (original) moveFile(saved, written);
         if (r == RunOutcome::NotStarted) ui.showMessage(kClassifierMissing, MessageIcon::Error);

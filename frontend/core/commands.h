@@ -16,7 +16,7 @@ namespace tessel::frontend {
 
 enum class Command {
     AddIsfFile, RemoveFile, RenameFile, EditIsfFile, ShowWindow,
-    CalculateReducts, CalculateApproximations, CalculateMinimalCoverRules, CalculateAllRules,
+    CalculateReducts, CalculateApproximations, CalculateMinimalCoverRules, CalculateAllRules, CalculateDomlemRules,
     DiscretizeIsfFile, FilterRuleset, ReclassifyOriginalFile, ClassifyOtherFile, ClassifyWithoutClassification,
     CrossValidation,
 };
@@ -59,6 +59,7 @@ public:
     void calculateApproximations(ItemId root) { calculate(root, ResultKind::Approximations, ""); }
     void calculateMinimalCoverRules(ItemId root) { calculate(root, ResultKind::Rules, "Minimal cover rules"); }
     void calculateAllRules(ItemId root) { calculate(root, ResultKind::Rules, "All rules"); }
+    void calculateDomlemRules(ItemId root) { calculate(root, ResultKind::Rules, kDomlemRules); }
     void discretize(ItemId root);
     void filterRuleset(ItemId rulesItem);
     void reclassifyOriginalFile(ItemId rulesItem);
@@ -73,6 +74,14 @@ public:
     ProjectTree& tree;
     FrontEndUi& ui;
     const PathnameSettings& paths;
+
+    // The rules each fold of a cross-validation induces: minimal cover rules (the front-end's own
+    // choice) or sequential-covering rules.
+    enum class FoldRules { MinimalCover, Domlem };
+    FoldRules foldRules = FoldRules::MinimalCover;
+    // Classifications (and the folds of a cross-validation) with the simple decision scheme.
+    bool simpleScheme = false;
+    const std::string& classifierProgram() const { return simpleScheme ? paths.simpleClassifier : paths.classifier; }
 
 private:
     void calculate(ItemId root, ResultKind kind, const std::string& rulesKind);

@@ -1,5 +1,5 @@
 // The 10-fold cross-validation: foldtest splits the problem file, then for every fold minimal cover
-// rules are induced from the learning file and classify the testing file; the counts add up in a
+// (or sequential-covering) rules are induced from the learning file and classify the testing file; the counts add up in a
 // confusion matrix per fold and in total.
 #include <cstdio>
 
@@ -79,7 +79,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         }
 
         auto rules = std::make_unique<CRulesDoc>();
-        rules->kindText = "Minimal cover rules";
+        rules->kindText = foldRules == FoldRules::Domlem ? kDomlemRules : "Minimal cover rules";
         std::unique_ptr<ConfusionMatrix> fold;
         if (rules->open(names.learning, runner_, parameters)) {
             if (!out.total) out.total = std::make_unique<ConfusionMatrix>(rules->classNames());
@@ -92,7 +92,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
 
         const std::string saved = cls + "1";
         moveFile(cls, saved);
-        RunOutcome c = runner_.run(classificationCall(paths.classifier, names.learning, rls, names.testing), cls);
+        RunOutcome c = runner_.run(classificationCall(classifierProgram(), names.learning, rls, names.testing), cls);
         if (c != RunOutcome::Done) {
             moveFile(saved, cls);
             if (c == RunOutcome::NotStarted) ui.showMessage(kClassifierMissing, MessageIcon::Error);

@@ -179,10 +179,10 @@ bool CRulesDoc::open(const std::string& isf, ModuleRunner& runner, std::optional
                                   resultName(isf, "apx"));
         if (r == RunOutcome::NotStarted) ui.showMessage(kApproxNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;
+        const std::string& coverProgram = kindText == kDomlemRules ? runner.paths.domlem : runner.paths.minimalCover;
         ModuleCall call = allRules ? allRulesCall(runner.paths.allRules, isf, parameters.level, parameters.ruleType,
                                                   parameters.limits.maxLength, parameters.limits.strength)
-                                   : minimalCoverCall(runner.paths.minimalCover, isf, parameters.ruleType,
-                                                      parameters.level);
+                                   : minimalCoverCall(coverProgram, isf, parameters.ruleType, parameters.level);
         r = runner.run(call, rls);
         if (r == RunOutcome::NotStarted) ui.showMessage(kindText + kNotFoundTail, MessageIcon::None);
         if (r != RunOutcome::Done) return false;

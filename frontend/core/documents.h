@@ -112,6 +112,9 @@ std::string assignmentText(const ClassificationRecord& record);
 // A cell of an example: the value's name for a qualitative attribute, "%g" otherwise ("?" undefined).
 std::string valueText(const Attribute& attribute, double value);
 
+// The kind text of sequential-covering rules (domlem).
+inline constexpr const char* kDomlemRules = "DomLem rules";
+
 // Texts of the module messages.
 inline constexpr const char* kApproxNotFound = "Approx command-line module not found!\nPlease check Option->Pathnames dialog.";
 inline constexpr const char* kReductsNotFound = "Reducts command-line module not found!\nPlease check Option->Pathnames dialog.";

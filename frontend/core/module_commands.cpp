@@ -7,20 +7,21 @@ namespace tessel::frontend {
 
 namespace fs = std::filesystem;
 
-const char* const PathnameSettings::kValueNames[9] = {"Reducts",    "Approximations", "MinimalCover",
-                                                      "AllRules",   "Discretisator",  "Classifier",
-                                                      "10CrossValidation", "Filter",  "Editor"};
+const char* const PathnameSettings::kValueNames[kCount] = {
+    "Reducts", "Approximations", "MinimalCover", "AllRules", "Discretisator", "Classifier", "10CrossValidation",
+    "Filter",  "Editor",         "DomLem",       "SimpleClassifier"};
 
 std::string* PathnameSettings::byIndex(int i) {
-    std::string* fields[9] = {&reducts,    &approximations,  &minimalCover, &allRules, &discretisator,
-                              &classifier, &crossValidation, &filter,       &editor};
-    return i >= 0 && i < 9 ? fields[i] : nullptr;
+    std::string* fields[kCount] = {&reducts,    &approximations,  &minimalCover, &allRules, &discretisator,
+                                   &classifier, &crossValidation, &filter,       &editor,   &domlem,
+                                   &simpleClassifier};
+    return i >= 0 && i < kCount ? fields[i] : nullptr;
 }
 
 PathnameSettings PathnameSettings::defaults(const std::string& appDir) {
     auto in = [&](const char* name) { return (fs::path(appDir) / name).string(); };
     return {in("reducts"),    in("approx"),   in("mincover"), in("omnirule"), in("discretisator"),
-            in("classifier"), in("foldtest"), in("filter"),   "xdg-open"};
+            in("classifier"), in("foldtest"), in("filter"),   "xdg-open", in("domlem"), in("classifier-simple")};
 }
 
 std::string folderOf(const std::string& path) {

@@ -15,11 +15,13 @@ struct ModuleCall {
     std::string commandLine;        // the text in the front-end's format, as run
 };
 
-// The nine pathname settings with their value names, in the order they are stored.
+// The pathname settings with their value names, in the order they are stored: the nine of the
+// original front-end, then the sequential-covering rules module and the simple-scheme classifier.
 struct PathnameSettings {
     std::string reducts, approximations, minimalCover, allRules, discretisator, classifier, crossValidation, filter,
-        editor;
-    static const char* const kValueNames[9];
+        editor, domlem, simpleClassifier;
+    static constexpr int kCount = 11;
+    static const char* const kValueNames[kCount];
     std::string* byIndex(int i);
     // An empty module setting means the module installed beside the front-end (appDir); an empty
     // editor setting means the desktop's opener.
@@ -34,7 +36,7 @@ std::string folderOf(const std::string& path);
 
 ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level);
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive);
-// ruleType is "certain" (the level follows) or "possible".
+// ruleType is "certain" (the level follows) or "possible". domlem takes the same command line.
 ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
                             double level);
 // Level 1: the DRSA form; below 1: the VCDRSA form with the level option.

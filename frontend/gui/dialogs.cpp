@@ -179,10 +179,11 @@ void CFilterDlg::accept() {
     QDialog::accept();
 }
 
-const char* const CPathnamesDlg::kLabels[9] = {
+const char* const CPathnamesDlg::kLabels[frontend::PathnameSettings::kCount] = {
     "Reducts module pathname",          "Approx module pathname",         "Minimal cover rules module pathname",
     "All rules module pathname",        "Discretizator module pathname",  "Classifier module pathname",
-    "10-fold cross validation module",  "Filter module pathname",         "Editor module pathname"};
+    "10-fold cross validation module",  "Filter module pathname",         "Editor module pathname",
+    "DomLem rules module pathname",     "Simple classifier module pathname"};
 
 CPathnamesDlg::CPathnamesDlg(const frontend::PathnameSettings& settings, const frontend::PathnameSettings& defaults,
                              QWidget* parent)
@@ -190,7 +191,7 @@ CPathnamesDlg::CPathnamesDlg(const frontend::PathnameSettings& settings, const f
     setWindowTitle(QStringLiteral("Enter pathnames for calculation modules"));
     auto* grid = new QGridLayout(this);
     frontend::PathnameSettings current = settings, fallback = defaults;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < frontend::PathnameSettings::kCount; ++i) {
         const std::string& value = *current.byIndex(i);
         auto* edit = new QLineEdit(QString::fromStdString(value.empty() ? *fallback.byIndex(i) : value), this);
         edit->setMinimumWidth(360);
@@ -207,12 +208,12 @@ CPathnamesDlg::CPathnamesDlg(const frontend::PathnameSettings& settings, const f
         grid->addWidget(edit, i, 1);
         grid->addWidget(browse, i, 2);
     }
-    grid->addWidget(okCancel(this), 9, 0, 1, 3);
+    grid->addWidget(okCancel(this), frontend::PathnameSettings::kCount, 0, 1, 3);
 }
 
 frontend::PathnameSettings CPathnamesDlg::settings() const {
     frontend::PathnameSettings s;
-    for (int i = 0; i < 9; ++i) *s.byIndex(i) = fields_[static_cast<size_t>(i)]->text().toStdString();
+    for (int i = 0; i < frontend::PathnameSettings::kCount; ++i) *s.byIndex(i) = fields_[static_cast<size_t>(i)]->text().toStdString();
     return s;
 }
 

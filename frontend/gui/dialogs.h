@@ -103,10 +103,10 @@ public:
                   QWidget* parent = nullptr);
     frontend::PathnameSettings settings() const;
     QLineEdit* field(int i) const { return fields_[static_cast<size_t>(i)]; }
-    static const char* const kLabels[9];
+    static const char* const kLabels[frontend::PathnameSettings::kCount];
 
 private:
-    std::array<QLineEdit*, 9> fields_{};
+    std::array<QLineEdit*, frontend::PathnameSettings::kCount> fields_{};
 };
 
 class CAboutDlg : public QDialog {

@@ -271,7 +271,7 @@ void CMainFrame::readSettings() {
     QSettings s(kOrganization, kApplication);
     s.beginGroup(QStringLiteral("Pathnames"));
     frontend::PathnameSettings fallback = defaults();
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < frontend::PathnameSettings::kCount; ++i) {
         const QString key = QString::fromLatin1(frontend::PathnameSettings::kValueNames[i]);
         // A value never stored means the module beside the program; a value stored empty stays empty.
         *paths_.byIndex(i) = s.contains(key) ? s.value(key).toString().toStdString() : *fallback.byIndex(i);
@@ -282,7 +282,7 @@ void CMainFrame::readSettings() {
 bool CMainFrame::writeSettings() {
     QSettings s(kOrganization, kApplication);
     s.beginGroup(QStringLiteral("Pathnames"));
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < frontend::PathnameSettings::kCount; ++i)
         s.setValue(QString::fromLatin1(frontend::PathnameSettings::kValueNames[i]), str(*paths_.byIndex(i)));
     s.endGroup();
     s.sync();
@@ -374,6 +374,15 @@ void CMainFrame::createActions() {
     a = make("pathnames", QStringLiteral("&Pathnames"), {}, QStringLiteral("Select pathnames for calculation modules"));
     connect(a, &QAction::triggered, this, &CMainFrame::onPathnames);
 
+    // Choices beyond the original front-end, read when a command runs: the decision scheme of the
+    // classifications and the rules of the cross-validation's folds.
+    a = make("simpleScheme", QStringLiteral("Use &Simple Decision Scheme"), {},
+             QStringLiteral("Classify with one class from the covering rules' at-least and at-most limits"));
+    a->setCheckable(true);
+    a = make("domlemFolds", QStringLiteral("Cross Validation with D&omLem Rules"), {},
+             QStringLiteral("Induce sequential covering (DomLem) rules in every fold instead of minimal cover rules"));
+    a->setCheckable(true);
+
     make("newWindow", QStringLiteral("&New Window"))->setEnabled(false);
     a = make("cascade", QStringLiteral("&Cascade"), {}, QStringLiteral("Arrange windows so they overlap"));
     connect(a, &QAction::triggered, this, [this] { mdi_->cascadeSubWindows(); });
@@ -422,6 +431,7 @@ void CMainFrame::createActions() {
         {Command::CalculateApproximations, "Calculate &Approximations", "Show approximations of the selected problem file"},
         {Command::CalculateMinimalCoverRules, "Calculate &Minimal Cover Rules", "Show minimal cover rules of the selected problem file"},
         {Command::CalculateAllRules, "Calculate A&ll Rules", "Show all rules of the selected problem file"},
+        {Command::CalculateDomlemRules, "Calculate D&omLem Rules", "Show sequential covering (DomLem) rules of the selected problem file"},
         {Command::DiscretizeIsfFile, "&Discretize ISF file", "Discretize the ISF file..."},
         {Command::FilterRuleset, "&Filter Ruleset", "Filter the ruleset..."},
         {Command::ReclassifyOriginalFile, "&Reclassify Original File", "Reclassify original file..."},
@@ -474,14 +484,17 @@ void CMainFrame::createMenus() {
 
     QMenu* method = add("Method", QStringLiteral("&Method"));
     for (Command c : {Command::CalculateReducts, Command::CalculateApproximations,
-                      Command::CalculateMinimalCoverRules, Command::CalculateAllRules, Command::DiscretizeIsfFile,
-                      Command::FilterRuleset})
+                      Command::CalculateMinimalCoverRules, Command::CalculateAllRules, Command::CalculateDomlemRules,
+                      Command::DiscretizeIsfFile, Command::FilterRuleset})
         method->addAction(commandActions_[c]);
     QMenu* classify = method->addMenu(QStringLiteral("&Classify"));
     menus_["Classify"] = classify;
     classify->addAction(commandActions_[Command::ReclassifyOriginalFile]);
     classify->addAction(commandActions_[Command::ClassifyOtherFile]);
+    classify->addSeparator();
+    classify->addAction(actions_["simpleScheme"]);
     method->addAction(commandActions_[Command::CrossValidation]);
+    method->addAction(actions_["domlemFolds"]);
 
     QMenu* options = add("Options", QStringLiteral("&Options"));
     options->addAction(actions_["pathnames"]);

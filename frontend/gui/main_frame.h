@@ -67,9 +67,9 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Start-up after the window is shown: the nine pathname settings.
+    // Start-up after the window is shown: the pathname settings.
     void readSettings();
-    // Pathnames dialog: OK stores the nine values.
+    // Pathnames dialog: OK stores the values.
     void onPathnames();
     bool writeSettings();
 

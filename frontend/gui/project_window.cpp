@@ -156,6 +156,9 @@ void CChildFrame::run(Command command) {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     auto& c = *commands_;
+    c.foldRules = main_.action("domlemFolds")->isChecked() ? frontend::ProjectCommands::FoldRules::Domlem
+                                                            : frontend::ProjectCommands::FoldRules::MinimalCover;
+    c.simpleScheme = main_.action("simpleScheme")->isChecked();
     switch (command) {
     case Command::AddIsfFile: c.addIsfFile(); break;
     case Command::RemoveFile: c.removeFile(selected); break;
@@ -166,6 +169,7 @@ void CChildFrame::run(Command command) {
     case Command::CalculateApproximations: c.calculateApproximations(selected); break;
     case Command::CalculateMinimalCoverRules: c.calculateMinimalCoverRules(selected); break;
     case Command::CalculateAllRules: c.calculateAllRules(selected); break;
+    case Command::CalculateDomlemRules: c.calculateDomlemRules(selected); break;
     case Command::DiscretizeIsfFile: c.discretize(selected); break;
     case Command::FilterRuleset: c.filterRuleset(selected); break;
     case Command::ReclassifyOriginalFile: c.reclassifyOriginalFile(selected); break;
@@ -197,6 +201,7 @@ QMenu* CChildFrame::contextMenu(ItemId item) {
         add(popup, Command::CalculateApproximations, "Calculate Approximations");
         add(popup, Command::CalculateMinimalCoverRules, "Calculate Minimal Cover Rules");
         add(popup, Command::CalculateAllRules, "Calculate All Rules");
+        add(popup, Command::CalculateDomlemRules, "Calculate DomLem Rules");
         add(popup, Command::DiscretizeIsfFile, "Discretize");
         popup->addSeparator();
         add(popup, Command::CrossValidation, "10-fold cross validation");

@@ -28,16 +28,27 @@ bool parseConsistencyLevel(const std::string& text, double& level) {
 
 namespace {
 
-int syntaxFailure(std::FILE* out, const char* message) {
-    std::fputs(message, out);
-    std::fputs("Correct syntax:\nmincover <isf-file> <apx-file> <rule-type> [<consist-lev>]\n", out);
-    return 1;
+RuleList induceMincover(const TableHeader& header, const ExampleList& examples, const UnionList& unions, bool certain,
+                        double level, std::FILE* progress) {
+    MincoverSettings settings;
+    settings.certain = certain;
+    settings.level = level;
+    return induceMincoverRules(header, examples, unions, settings, progress);
 }
 
 }  // namespace
 
 int runMincover(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    std::fprintf(out, "Tessel Minimal Cover Rules module version %s\n", buildDate().c_str());
+    return runRuleProgram({"mincover", "Minimal Cover Rules", RlsLayout::Mincover, induceMincover}, args, out, err);
+}
+
+int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::fprintf(out, "Tessel %s module version %s\n", program.title, buildDate().c_str());
+    auto syntaxFailure = [&](std::FILE* to, const char* message) {
+        std::fputs(message, to);
+        std::fprintf(to, "Correct syntax:\n%s <isf-file> <apx-file> <rule-type> [<consist-lev>]\n", program.name);
+        return 1;
+    };
 
     if (args.size() != 3 && args.size() != 4)
         return syntaxFailure(out, "Invalid number of command line parameters.\n");
@@ -79,15 +90,11 @@ int runMincover(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     std::fputs(apx.err.c_str(), err);
     if (apx.exitCode != 0) return apx.exitCode;
 
-    MincoverSettings settings;
-    settings.certain = certain;
-    settings.level = certain ? level : 1.0;
-
     const std::time_t start = std::time(nullptr);
-    RuleList rules = induceMincoverRules(header, examples, unions, settings, out);
+    RuleList rules = program.induce(header, examples, unions, certain, certain ? level : 1.0, out);
     const std::time_t end = std::time(nullptr);
 
-    if (!writeRls(mincoverRlsName(args[0]), RlsLayout::Mincover, args, static_cast<long long>(end - start), rules)) {
+    if (!writeRls(mincoverRlsName(args[0]), program.layout, args, static_cast<long long>(end - start), rules)) {
         std::fputs("Could not open output file for writing.\n", out);
         return 1;
     }

@@ -35,11 +35,13 @@ const Module kModules[] = {
     {"reducts", 0, "reducts FILE.isf FILE.apx FILE.rdx DECISION\n  Reducts and core of the condition attributes; writes FILE.rdx."},
     {"reducts-selfboundary", 0, "reducts-selfboundary FILE.isf FILE.rdx DECISION\n  The reducts program that finds the boundary examples itself."},
     {"mincover", 0, "mincover FILE.isf FILE.apx certain LEVEL | possible\n  Minimal cover rules of the approximations; writes FILE.rls."},
+    {"domlem", 0, "domlem FILE.isf FILE.apx certain LEVEL | possible\n  Sequential covering (DomLem) rules of the approximations; writes FILE.rls."},
     {"omnirule", 1, "omnirule FILE.isf FILE.apx DRSA certain|possible MAXLEN STRENGTH\n"
                     "omnirule FILE.isf FILE.apx VCDRSA -l LEVEL MAXLEN STRENGTH\n  All minimal rules up to a length; writes FILE.rls."},
     {"classifier", 1, "classifier BASE.isf RULES.rls TEST.isf\n  Classifies the examples of TEST.isf; writes TEST.cls."},
     {"classifier-coverage", 1, "classifier-coverage BASE.isf RULES.rls TEST.isf\n  The classifier with the coverage-only decision scheme."},
     {"classifier-interval", 1, "classifier-interval BASE.isf RULES.rls TEST.isf\n  The classifier with the interval decision scheme."},
+    {"classifier-simple", 1, "classifier-simple BASE.isf RULES.rls TEST.isf\n  The classifier with the simple decision scheme: one class from the covering rules' limits."},
     {"discretisator", 1, "discretisator FILE.isf FILE.dsc [-o OUTPUT.isf]\n  Maps continuous values onto the intervals of FILE.dsc."},
     {"foldtest", 0, "foldtest FILE.isf\n  Writes the learning and testing files of 10 stratified folds."},
     {"foldtest-random", 0, "foldtest-random FILE.isf\n  The fold splitter with random fold assignment."},
@@ -47,13 +49,17 @@ const Module kModules[] = {
 };
 
 const char kCvUsage[] =
-    "Usage: tessel cv FILE.isf [--level L] [--rule-type certain|possible] [--project OUT.brx] [--verbose]\n"
+    "Usage: tessel cv FILE.isf [--level L] [--rule-type certain|possible] [--rules mincover|domlem]\n"
+    "                [--scheme score|simple] [--project OUT.brx] [--verbose]\n"
     "  10-fold cross-validation of minimal cover rules, as the front-end runs it: foldtest splits\n"
     "  FILE.isf into FILE_01_l.isf ... FILE_10_t.isf beside it; for every fold approx and mincover\n"
     "  induce rules from the learning file and classifier classifies the testing file. Prints the\n"
     "  information-bar text and the final confusion matrix; writes the results to FILE.res.\n"
     "  --level L        consistency level, 0 to 1 (default 1)\n"
     "  --rule-type T    certain (default) or possible; used only at level 1\n"
+    "  --rules R        the rules of every fold: mincover (minimal cover, default) or domlem\n"
+    "                   (sequential covering)\n"
+    "  --scheme S       the classifier's decision scheme: score (default) or simple\n"
     "  --project F      also save the project with the folds and their results as F\n"
     "  --verbose        show what the modules print (on standard error)\n"
     "Exit code 0 when all ten folds were counted.\n";
@@ -167,6 +173,7 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
     std::string isf, project;
     double level = 1;
     std::string ruleType = "certain";
+    std::string rulesMethod = "mincover", scheme = "score";
     TextUi ui;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -189,6 +196,18 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
             ruleType = value("--rule-type");
             if (ruleType != "certain" && ruleType != "possible") {
                 std::fprintf(stderr, "tessel cv: the rule type is certain or possible, not '%s'\n", ruleType.c_str());
+                return 2;
+            }
+        } else if (a == "--rules") {
+            rulesMethod = value("--rules");
+            if (rulesMethod != "mincover" && rulesMethod != "domlem") {
+                std::fprintf(stderr, "tessel cv: the rules are mincover or domlem, not '%s'\n", rulesMethod.c_str());
+                return 2;
+            }
+        } else if (a == "--scheme") {
+            scheme = value("--scheme");
+            if (scheme != "score" && scheme != "simple") {
+                std::fprintf(stderr, "tessel cv: the scheme is score or simple, not '%s'\n", scheme.c_str());
                 return 2;
             }
         } else if (a == "--project") {
@@ -216,6 +235,8 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
     fe::ProjectTree tree;
     fe::PathnameSettings paths = fe::PathnameSettings::defaults(appDir.string());
     fe::ProjectCommands commands(doc, tree, ui, paths);
+    if (rulesMethod == "domlem") commands.foldRules = fe::ProjectCommands::FoldRules::Domlem;
+    commands.simpleScheme = scheme == "simple";
     fe::ItemId root = commands.addProblemFileIfNew(isf);
     if (!root) {
         std::fprintf(stderr, "tessel cv: cannot find %s\n", isf.c_str());
