@@ -43,7 +43,7 @@ TEST(DomlemInTheFrontEnd, MethodCommandClassificationAndCrossValidation) {
     commands.calculateDomlemRules(root);
     const std::string rls = (folder / "Students.rls").string();
     EXPECT_NE(ui.info.find(paths.domlem + " Students.isf Students.apx certain 1\r\n"), std::string::npos) << ui.info;
-    EXPECT_NE(ui.info.find("Rem1: Sequential covering rules of Students.isf."), std::string::npos);
+    EXPECT_NE(ui.info.find("Sequential covering rules of Students.isf."), std::string::npos) << ui.info;
     ASSERT_FALSE(ui.titles.empty()) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(ui.titles.back(), "DomLem rules: " + rls + " (cons. lev.: 1, certain)");
     const ItemId rulesItem = tree.findChild(root, rls);

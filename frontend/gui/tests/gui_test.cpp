@@ -417,6 +417,15 @@ private slots:
         QVERIFY(!frame.action(Command::CalculateApproximations)->isEnabled());
         QVERIFY(!frame.action(Command::CrossValidation)->isEnabled());
         QVERIFY(!frame.manualPath().isEmpty());
+        // Sequential-covering rules in the Method menu; the simple scheme and DomLem folds are
+        // switches, off at first.
+        QVERIFY(frame.menu("Method")->actions().contains(frame.action(Command::CalculateDomlemRules)));
+        QVERIFY(frame.menu("Method")->actions().contains(frame.action("domlemFolds")));
+        QVERIFY(frame.menu("Classify")->actions().contains(frame.action("simpleScheme")));
+        for (const char* name : {"domlemFolds", "simpleScheme"}) {
+            QVERIFY(frame.action(name)->isCheckable());
+            QVERIFY(!frame.action(name)->isChecked());
+        }
     }
 
     void pathnamesDialogShowsDefaultsAndGreysReducts() {
@@ -450,7 +459,8 @@ private slots:
             if (!a->isSeparator()) texts << a->text() + (a->isEnabled() ? "" : " (greyed)");
         QCOMPARE(texts, (QStringList{"Add ISF file...", "Remove file", "Edit ISF file", "Calculate Reducts (greyed)",
                                      "Calculate Approximations", "Calculate Minimal Cover Rules",
-                                     "Calculate All Rules", "Discretize", "10-fold cross validation"}));
+                                     "Calculate All Rules", "Calculate DomLem Rules", "Discretize",
+                                     "10-fold cross validation"}));
 
         // The dialog shows the default for the empty setting; OK stores it.
         driver.then([](QWidget* w) {
@@ -459,6 +469,8 @@ private slots:
             QCOMPARE(d->windowTitle(), QStringLiteral("Enter pathnames for calculation modules"));
             QCOMPARE(d->field(0)->text(), QStringLiteral(TESSEL_BIN_DIR "/reducts"));
             QCOMPARE(d->field(1)->text(), QStringLiteral("/opt/approx"));
+            QCOMPARE(d->field(9)->text(), QStringLiteral(TESSEL_BIN_DIR "/domlem"));
+            QCOMPARE(d->field(10)->text(), QStringLiteral(TESSEL_BIN_DIR "/classifier-simple"));
             d->accept();
         });
         frame.action("pathnames")->trigger();
