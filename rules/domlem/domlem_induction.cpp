@@ -18,6 +18,9 @@ struct Column {
     std::vector<int> rank;         // by example position (inactive examples: -1)
     std::vector<int> byValue;      // active example positions, ascending value
     std::vector<int> before;       // by rank, and one more: active examples of a lower rank
+    // Few distinct values: the cover's examples are counted per value, rather than kept in a list
+    // in value order that shrinks with every condition.
+    bool counted = false;
 };
 
 // What the first condition of every rule of a union is chosen from, per column: the reference
@@ -74,6 +77,7 @@ public:
                 c.rank[static_cast<size_t>(e)] = static_cast<int>(c.distinct.size()) - 1;
             }
             c.before = prefixCounts(c, ExampleSet(n_, true));
+            c.counted = c.distinct.size() * 8 <= c.byValue.size();
             columns_.push_back(std::move(c));
         }
     }
@@ -110,11 +114,15 @@ private:
         return s;
     }
 
+    // The examples that satisfy a condition lie side by side in the column's value order.
     ExampleSet coverOf(const Column& c, Relation relation, double value) const {
         ExampleSet s(n_);
-        const Condition cond{c.attribute, relation, value};
-        for (int e : c.byValue)
-            if (cond.satisfiedBy(c.value[static_cast<size_t>(e)])) s.set(e);
+        auto less = [&](int e, double v) { return c.value[static_cast<size_t>(e)] < v; };
+        auto greater = [&](double v, int e) { return v < c.value[static_cast<size_t>(e)]; };
+        auto from = c.byValue.begin(), to = c.byValue.end();
+        if (relation != Relation::AtMost) from = std::lower_bound(c.byValue.begin(), c.byValue.end(), value, less);
+        if (relation != Relation::AtLeast) to = std::upper_bound(c.byValue.begin(), c.byValue.end(), value, greater);
+        for (auto it = from; it < to; ++it) s.set(*it);
         return s;
     }
 
@@ -179,6 +187,28 @@ private:
             if (reference.test(e)) ++run.r;
             if (uncovered.test(e)) ++run.u;
         }
+        accumulate(relation);
+    }
+
+    // The same from the covered examples counted per value (members_ and their flags: 1 in the
+    // reference set, 2 not covered yet).
+    void countedRuns(const Column& c, Relation relation) {
+        const size_t d = c.distinct.size();
+        counts_.assign(3 * d, 0);
+        for (size_t k = 0; k < members_.size(); ++k) {
+            const size_t r = static_cast<size_t>(c.rank[static_cast<size_t>(members_[k])]);
+            ++counts_[3 * r];
+            counts_[3 * r + 1] += flags_[k] & 1;
+            counts_[3 * r + 2] += flags_[k] >> 1;
+        }
+        runs_.clear();
+        for (size_t r = 0; r < d; ++r)
+            if (counts_[3 * r])
+                runs_.push_back(Run{static_cast<int>(r), counts_[3 * r], counts_[3 * r + 1], counts_[3 * r + 2], false});
+        accumulate(relation);
+    }
+
+    void accumulate(Relation relation) {
         for (Run& run : runs_) run.seed = run.u > 0;
         if (relation == Relation::AtLeast) {
             for (size_t i = runs_.size(); i-- > 1;) {
@@ -202,16 +232,26 @@ private:
     bool bestCondition(const Rule& rule, Relation direction, const ExampleSet& reference,
                        const ExampleSet& uncovered, int uncoveredCount, Condition& best, size_t& bestColumn) {
         const int coveredCount = rule.covered.count();
+        members_.clear();
+        flags_.clear();
         bool found = false;
         long long bestR = 0, bestC = 1;
         int bestU = 0;
         for (size_t ci = 0; ci < columns_.size(); ++ci) {
             const Column& c = columns_[ci];
             const Relation relation = relationFor(c.attribute->preference, direction);
-            if (rule.conditions.empty())
+            if (rule.conditions.empty()) {
                 firstRuns(c, unionColumns_[ci], relation, uncovered, uncoveredCount);
-            else
+            } else if (c.counted) {
+                if (members_.empty())
+                    rule.covered.forEach([&](int e) {
+                        members_.push_back(e);
+                        flags_.push_back(static_cast<uint8_t>((reference.test(e) ? 1 : 0) | (uncovered.test(e) ? 2 : 0)));
+                    });
+                countedRuns(c, relation);
+            } else {
                 coveredRuns(c, relation, lists_[ci], reference, uncovered);
+            }
             for (const Run& run : runs_) {
                 if (!run.seed) continue;
                 if (run.c == coveredCount && !rule.conditions.empty()) continue;
@@ -270,6 +310,7 @@ private:
                 ExampleSet cover = coverOf(columns_[column], cond.relation, cond.value);
                 // Each column's list of the covered examples, in value order, shrinks with the cover.
                 for (size_t ci = 0; ci < columns_.size(); ++ci) {
+                    if (columns_[ci].counted) continue;
                     std::vector<int>& list = lists_[ci];
                     if (rule.conditions.empty()) {
                         list.clear();
@@ -372,6 +413,8 @@ private:
     std::vector<UnionColumn> unionColumns_;      // of the union in hand
     std::vector<std::vector<int>> lists_;        // per column: the rule's cover in value order
     std::vector<Run> runs_;
+    std::vector<int> members_, counts_;
+    std::vector<uint8_t> flags_;
 };
 
 }  // namespace

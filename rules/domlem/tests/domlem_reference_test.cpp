@@ -206,8 +206,11 @@ TEST(DomlemReference, RandomTablesGiveTheRulesOfTheLiteralAlgorithm) {
     for (int round = 0; round < 400; ++round) {
         const int attributes = 1 + static_cast<int>(rng() % 4);
         const int classes = 2 + static_cast<int>(rng() % 3);
-        const int count = 3 + static_cast<int>(rng() % 28);
-        const int spread = 2 + static_cast<int>(rng() % 5);
+        // Every tenth table is larger, with few or many distinct values: the columns of few values
+        // are counted per value, the others kept as lists in value order.
+        const bool large = round % 10 == 7;
+        const int count = large ? 40 + static_cast<int>(rng() % 80) : 3 + static_cast<int>(rng() % 28);
+        const int spread = 2 + static_cast<int>(rng() % (large ? 40 : 5));
         const AttributeKind kind = round % 3 == 0 ? AttributeKind::Continuous : AttributeKind::Integer;
         Table t;
         t.header = test::randomCriteriaHeader(rng, attributes, classes, kind);
