@@ -58,11 +58,11 @@ bool scanArguments(int argc, char** argv, ApproxCommandLine& commandLine) {
     std::FILE* arguments = std::fopen("wejscie.lex", "w");
     if (!arguments) return false;
     for (int i = 1; i < argc; ++i) {
-        // A line break inside an argument would split it into two arguments; a blank keeps it one
-        // line and, being in no pattern, keeps it unrecognised.
+        // A line break inside an argument would split it into two arguments; a carriage return
+        // keeps it one line and, being in no pattern, keeps it unrecognised.
         std::string text = argv[i];
         for (char& c : text)
-            if (c == '\n') c = ' ';
+            if (c == '\n') c = '\r';
         std::fprintf(arguments, "%s\n", text.c_str());
     }
     if (std::fclose(arguments) != 0) return false;
@@ -101,8 +101,13 @@ int runApprox(int argc, char** argv) {
     }
 
     const double level = commandLine.levelGiven ? commandLine.level : 1.0;
+    // A consistency level is a share of consistent examples: anything outside (0, 1] is refused.
+    if (!(level > 0.0 && level <= 1.0)) {
+        std::fputs("Consistency level must be a number between 0 and 1.\n", stdout);
+        return kExitFailure;
+    }
     const std::string outputName =
-        commandLine.outputGiven ? commandLine.outputFile : resultNameAfterLastDot(commandLine.firstFile, "apx");
+        commandLine.outputGiven ? commandLine.outputFile : resultNameBeside(commandLine.firstFile, "apx");
     std::string reportName;
     if (commandLine.reportSeen) reportName = commandLine.reportGiven ? commandLine.reportFile : outputName;
 
@@ -111,7 +116,7 @@ int runApprox(int argc, char** argv) {
         const std::string text = formatIsfErrors(reader.errors(), IsfTextVariant::Wrapped);
         std::fputs(text.c_str(), stdout);
         std::printf("Error occured while parsing file %s\n", commandLine.firstFile.c_str());
-        const std::string errorName = resultNameAfterLastDot(commandLine.firstFile, "err");
+        const std::string errorName = resultNameBeside(commandLine.firstFile, "err");
         if (isTheTable(errorName, commandLine.firstFile)) return wouldReplaceTable(errorName);
         std::FILE* errors = std::fopen(errorName.c_str(), "w");
         if (!errors) return cannotCreate(errorName);

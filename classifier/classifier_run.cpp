@@ -1,5 +1,6 @@
 #include "classifier/classifier_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -40,6 +41,19 @@ bool readTable(const char* name, TableHeader& header, ExampleList& examples) {
     if (!error) return true;
     std::fprintf(stderr, "%s\n", error->message.c_str());
     return false;
+}
+
+// Same number of attributes with the same names, kinds and value lists, in the same order. Names and
+// values are compared as the rules are matched with the base table, in any letter case (the fold files
+// are written with names in capitals).
+bool sameAttributes(const TableHeader& test, const TableHeader& base) {
+    auto sameText = [](const std::string& a, const std::string& b) { return rls::equalIgnoringCase(a, b); };
+    return std::equal(test.attributes.begin(), test.attributes.end(), base.attributes.begin(), base.attributes.end(),
+                      [&](const Attribute& t, const Attribute& b) {
+                          return sameText(t.name, b.name) && t.kind == b.kind &&
+                                 std::equal(t.values.begin(), t.values.end(), b.values.begin(), b.values.end(),
+                                            sameText);
+                      });
 }
 
 int cannotWrite(const std::string& name) {
@@ -115,14 +129,17 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
             std::printf("Cannot open RLS file\n");
             return -1;
         }
-        status = readRuleSet(in.get(), baseHeader, rules);
+        rls::ReadFailure failure;
+        status = readRuleSet(in.get(), baseHeader, rules, "output.tmp", &failure);
+        if (status != 1) std::fprintf(stderr, "%s\n", rls::failureMessage(rulesName, failure).c_str());
     }
 
     TableHeader testHeader;
     ExampleList test;
     if (!readTable(testName, testHeader, test)) return -1;
-    // Examples are compared attribute by attribute with the base table's positions.
-    if (testHeader.attributes.size() < baseHeader.attributes.size()) {
+    // Examples are compared attribute by attribute with the base table's positions, and their
+    // classes by the base table's value list.
+    if (!sameAttributes(testHeader, baseHeader)) {
         std::fprintf(stderr, "Test ISF file does not declare the attributes of the base ISF file\n");
         return -1;
     }

@@ -19,6 +19,18 @@ struct ParseContext {
     WrittenRule rule;    // the rule being read
     InfoEntry entry;     // the entry being read
     std::vector<int> list;  // the support list being read
+    // Where reading is: the line of the next character, the line the last token began on, and
+    // whether the end of the file was reached (all 1-based lines).
+    int line = 1;
+    int tokenLine = 1;
+    bool atEnd = false;
+    std::string syntaxError;  // the parser's report, when it stopped
+
+    void token(const char* text, size_t length) {
+        tokenLine = line;
+        for (size_t i = 0; i < length; ++i)
+            if (text[i] == '\n') ++line;
+    }
 
     void skip(const char* text, size_t length) {
         if (scratch) std::fwrite(text, 1, length, scratch);

@@ -69,16 +69,28 @@ private:
     std::string rejection_;
 };
 
+// Where and why reading stopped in a rejected file.
+struct ReadFailure {
+    int line = 0;        // 1-based line of the token at which reading stopped
+    std::string reason;  // "syntax error", "unexpected end of file", or the listener's rejection
+};
+
+// "Cannot read rules file NAME, line N: REASON", the message of a rejected file.
+std::string failureMessage(const std::string& fileName, const ReadFailure& failure);
+
 // Reads an RLS file from an open stream (positioned at its start) in two passes: a checking
 // pass that only counts, then, when the file is accepted, a reporting pass that calls the
 // listener. Every character that forms no token, in both passes, is copied to the scratch file
 // (created or truncated; not written when scratchPath is null), followed by "syntax error" or
-// the listener's rejection when the file is rejected. Returns 1 (accepted) or -1 (rejected).
-int readRules(std::FILE* in, Listener& listener, const char* scratchPath = "output.tmp");
+// the listener's rejection when the file is rejected. Returns 1 (accepted) or -1 (rejected,
+// with the place and reason in failure when given).
+int readRules(std::FILE* in, Listener& listener, const char* scratchPath = "output.tmp",
+              ReadFailure* failure = nullptr);
 
 // One parse from the stream's current position. listener may be null (checking only);
 // scratch may be null. counts, when given, receives what was counted. Returns 1 or -1.
-int parseOnce(std::FILE* in, Listener* listener, std::FILE* scratch, Counts* counts = nullptr);
+int parseOnce(std::FILE* in, Listener* listener, std::FILE* scratch, Counts* counts = nullptr,
+              ReadFailure* failure = nullptr);
 
 // The longest leading decimal number of text (after leading blanks): optional sign, digits with
 // at most one ".", optional exponent. No inf, nan or hexadecimal forms; 0 when there is none.

@@ -22,6 +22,7 @@ int rls_yylex(RLS_YYSTYPE* value, void* scanner);
 #define YYMAXDEPTH 100000000
 
 static void rls_yyerror(void*, tessel::rls::detail::ParseContext* ctx, const char* message) {
+    ctx->syntaxError = message;
     if (!ctx->scratch) return;
     if (std::strcmp(message, "memory exhausted") == 0) message = "yacc stack overflow";
     std::fputs(message, ctx->scratch);

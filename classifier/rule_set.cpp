@@ -61,9 +61,10 @@ private:
 
 }  // namespace
 
-int readRuleSet(std::FILE* in, const TableHeader& base, RuleSet& rules, const char* scratchPath) {
+int readRuleSet(std::FILE* in, const TableHeader& base, RuleSet& rules, const char* scratchPath,
+                rls::ReadFailure* failure) {
     RuleSetBuilder builder(base, rules);
-    const int status = rls::readRules(in, builder, scratchPath);
+    const int status = rls::readRules(in, builder, scratchPath, failure);
     if (status != 1) rules.clear();
     return status;
 }

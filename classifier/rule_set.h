@@ -36,7 +36,8 @@ using RuleSet = std::vector<Rule>;
 
 // Reads the rules of an open RLS file against the base table's header, writing the skipped
 // characters to the scratch file. Returns 1 (accepted) or -1 (rejected: syntax error, or a
-// conclusion on an attribute the base table lacks).
-int readRuleSet(std::FILE* in, const TableHeader& base, RuleSet& rules, const char* scratchPath = "output.tmp");
+// conclusion on an attribute the base table lacks; where and why in failure when given).
+int readRuleSet(std::FILE* in, const TableHeader& base, RuleSet& rules, const char* scratchPath = "output.tmp",
+                rls::ReadFailure* failure = nullptr);
 
 }  // namespace tessel::classifier

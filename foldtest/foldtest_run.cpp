@@ -28,7 +28,7 @@ const char kUsage[] = "Usage:\nfoldtest [path]file.isf \n";
 // Reports a rejected table on the console and in the error file beside it.
 void reportRejected(const std::string& isfPath, const std::vector<IsfError>& errors) {
     const std::string blocks = formatIsfErrors(errors, IsfTextVariant::Wrapped);
-    const std::string errName = resultNameAfterLastDot(isfPath, "err");
+    const std::string errName = resultNameBeside(isfPath, "err");
     bool written = false;
     if (std::FILE* err = std::fopen(errName.c_str(), "w")) {
         written = std::fwrite(blocks.data(), 1, blocks.size(), err) == blocks.size();

@@ -15,12 +15,22 @@ std::string formatDefault(double value);
 // Like formatDefault, but with the given number of significant digits (1..17).
 std::string formatDefault(double value, int significantDigits);
 
+// A number argument: an optional sign, digits with at most one ".", an optional exponent, and nothing
+// else (no blanks, "inf", "nan" or hexadecimal forms), read with "." as the decimal point whatever the
+// locale. False when the text is no such number.
+bool parseDecimalNumber(std::string_view text, double& value);
+
 // The date this program was built, as "Jul 23 2000".
 std::string buildDate();
 
 // A result name cut after the last "." of the input name, followed by the extension:
 // "data/t.isf" + "apx" -> "data/t.apx"; a name without "." gives the extension alone.
 std::string resultNameAfterLastDot(std::string_view input, std::string_view extension);
+
+// A result name beside the input: the folders up to the last "/" kept as they are, the file's own
+// name cut after its last "." and followed by the extension: "my data.v2/t.isf" + "apx" ->
+// "my data.v2/t.apx"; an own name without "." gives the extension alone in that folder.
+std::string resultNameBeside(std::string_view input, std::string_view extension);
 
 // The front-end's form: the input name without its last three characters, then the extension.
 std::string resultNameDropLastThree(std::string_view input, std::string_view extension);

@@ -45,7 +45,7 @@ TEST(ApproxProgram, NoArgumentsPrintsUsageAndSucceeds) {
 }
 
 // How a command line ends.
-enum class Outcome { Written, Usage, IncorrectName, Rejected };
+enum class Outcome { Written, Usage, IncorrectName, LevelOutOfRange, Rejected };
 
 struct CommandLineCase {
     std::string name{};
@@ -69,8 +69,11 @@ std::vector<CommandLineCase> commandLineCases() {
          .output = R"(C:\Data\test.apx)", .level = "0.900000", .unmatched = "\n\n\n"},
         {.name = "PathWithFolder", .args = {"sub/t.isf", "-l", "0.5"}, .outcome = O::Written, .output = "sub/t.apx",
          .level = "0.500000"},
-        {.name = "BlankInPath", .args = {"My Documents/t.isf", "-l", "0.900000"}, .outcome = O::Rejected,
-         .errorFile = "0.err", .unmatched = "My Documents/t.isf\n-l\n\n"},
+        // The name pattern holds for the file's own name only: folders may hold blanks and dots.
+        {.name = "BlankAndDotInFolder", .args = {"My Docs.v2/t.isf", "-l", "0.900000"}, .outcome = O::Written,
+         .output = "My Docs.v2/t.apx", .level = "0.900000", .unmatched = "\n\n\n"},
+        {.name = "BlankInOwnName", .args = {"My Docs.v2/my t.isf", "-l", "0.900000"}, .outcome = O::Rejected,
+         .errorFile = "0.err", .unmatched = "My Docs.v2/my t.isf\n-l\n\n"},
         {.name = "SecondDot", .args = {"t.v2.isf", "-l", "0.9"}, .outcome = O::Rejected, .errorFile = "0.err"},
         {.name = "LevelWithoutLeadingDigit", .args = {"t.isf", "-l", ".5"}, .outcome = O::Usage},
         {.name = "LevelWithSign", .args = {"t.isf", "-l", "+0.5"}, .outcome = O::Usage},
@@ -79,8 +82,9 @@ std::vector<CommandLineCase> commandLineCases() {
         {.name = "LevelTwice", .args = {"t.isf", "-l", "0.5", "-l", "0.7"}, .outcome = O::Usage},
         {.name = "LevelGluedIsIgnored", .args = {"t.isf", "-l0.5"}, .outcome = O::Written, .output = "t.apx",
          .unmatched = "\n-l0.5\n"},
-        {.name = "IntegerLevel", .args = {"t.isf", "-l", "0"}, .outcome = O::Written, .output = "t.apx",
-         .level = "0.000000"},
+        {.name = "IntegerLevel", .args = {"t.isf", "-l", "1"}, .outcome = O::Written, .output = "t.apx"},
+        {.name = "LevelZero", .args = {"t.isf", "-l", "0"}, .outcome = O::LevelOutOfRange},
+        {.name = "LevelAboveOne", .args = {"t.isf", "-l", "1.5"}, .outcome = O::LevelOutOfRange},
         {.name = "ReportWithoutName", .args = {"t.isf", "-r"}, .outcome = O::Written, .output = "t.apx",
          .exampleInfo = true},
         {.name = "ReportWithName", .args = {"t.isf", "-r", "rep.txt"}, .outcome = O::Written, .output = "t.apx",
@@ -117,6 +121,8 @@ TEST_P(ApproxCommandLine, Outcome) {
     dir.write(R"(C:\Data\test.isf)", test::kSmallTableIsf);
     fs::create_directory(dir / "sub");
     dir.write("sub/t.isf", test::kSmallTableIsf);
+    fs::create_directory(dir / "My Docs.v2");
+    dir.write("My Docs.v2/t.isf", test::kSmallTableIsf);
     const test::RunResult r = runApprox(dir, c.args);
 
     switch (c.outcome) {
@@ -149,6 +155,12 @@ TEST_P(ApproxCommandLine, Outcome) {
             EXPECT_EQ(r.out, kBanner + "Incorrect isf file name.\n");
             EXPECT_FALSE(fs::exists(dir / "t.apx"));
             EXPECT_FALSE(fs::exists(dir / "x.apx"));
+            break;
+        case Outcome::LevelOutOfRange:
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.out, kBanner + "Consistency level must be a number between 0 and 1.\n");
+            EXPECT_FALSE(fs::exists(dir / "t.apx"));
+            EXPECT_FALSE(fs::exists(dir / "t.err"));
             break;
         case Outcome::Rejected: {
             EXPECT_EQ(r.exitCode, 255);

@@ -363,13 +363,20 @@ TEST(Classifier, CoverageOnlyVariantLeavesUncoveredExamplesUndecided) {
 }
 
 TEST(Classifier, RejectedRuleFileGivesTheHeaderOnly) {
-    for (const std::string& rules : {std::string("[RULES]\n1: ( a > 5 ) => ( d >= good )\n"),
-                                     std::string("[RULES]\n1: ( a >= 5 ) => ( grade >= good )\n")}) {
+    const struct {
+        std::string rules, message;
+    } cases[] = {
+        {"[RULES]\n1: ( a > 5 ) => ( d >= good )\n", "line 2: syntax error"},
+        {"[RULES]\n1: ( a >= 5 ) => ( grade >= good )\n", "line 2: unknown attribute in a conclusion"},
+    };
+    for (const auto& [rules, message] : cases) {
         Folder f(kBase, rules, kTest);
         const test::RunResult r = f.classify("classifier");
         EXPECT_EQ(r.exitCode, 255);
-        // Only the banner: the rejection shows in the exit code and the scratch file.
+        // Only the banner on standard output; the rejection, with the place where reading stopped,
+        // on standard error.
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+        EXPECT_EQ(r.err, "Cannot read rules file rules.rls, " + message + "\n");
         EXPECT_EQ(masked(f.file("test.cls")), kClsHeader);
         EXPECT_TRUE(f.exists("test.dbg"));
         EXPECT_EQ(f.file("test.dbg"), "");
@@ -386,6 +393,7 @@ TEST(Classifier, RuleFileThatCannotBeReadIsRejected) {
     fs::create_directory(f.dir / "rules.rls");
     const test::RunResult r = f.classify("classifier");
     EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.err, "Cannot read rules file rules.rls, line 1: the file cannot be read\n");
     EXPECT_EQ(masked(f.file("test.cls")), kClsHeader);
     EXPECT_EQ(f.file("output.tmp"), "syntax error\n");
 }
@@ -554,23 +562,20 @@ TEST(Classifier, DegenerateClassesKeepScoresFinite) {
               std::string::npos);
 }
 
-TEST(Classifier, TestClassOutsideTheBaseClassesHasNoMatrixRow) {
-    const std::string wider = std::string(kHeaderPart);
+// A test table whose decision attribute holds more classes would map one table's classes onto the
+// other's: it is refused like any other difference in the declarations.
+TEST(Classifier, TestTableWithMoreClassesIsRefused) {
     std::string testTable = kTest;
     testTable.replace(testTable.find("[bad, medium, good]"), 19, "[bad, medium, good, top]");
     testTable.replace(testTable.find("3 3.5 blue bad"), 14, "3 3.5 blue top");
-    Folder f(kBase, kRules, testTable);
-    const test::RunResult r = f.classify("classifier");
-    EXPECT_EQ(r.exitCode, 1);
-    const std::string debug = f.file("test.dbg");
-    // Example 2 (class 3) is decided bad: an error, but in no row; bad's count drops to 0.
-    EXPECT_TRUE(debug.ends_with("\tbad\tmedium\tgood\t\n"
-                                "bad\t0/0\t0/0\t0/0\t\n"
-                                "medium\t0/0\t1/1\t0/0\t\n"
-                                "good\t0/0\t0/1\t2/1\t\n"
-                                "\n"
-                                "Overall error 0.5\n"))
-        << debug;
+    for (const char* name : {"classifier", "classifier-coverage", "classifier-interval"}) {
+        Folder f(kBase, kRules, testTable);
+        const test::RunResult r = f.classify(name);
+        EXPECT_EQ(r.exitCode, 255) << name;
+        EXPECT_EQ(r.err, "Test ISF file does not declare the attributes of the base ISF file\n") << name;
+        EXPECT_FALSE(f.exists("test.cls")) << name;
+        EXPECT_FALSE(f.exists("test.dbg")) << name;
+    }
 }
 
 TEST(Classifier, NoDecisionAttributeDecidesNothing) {

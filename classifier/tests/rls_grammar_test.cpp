@@ -61,6 +61,7 @@ struct Reading {
     int status = 0;
     std::string log;
     std::string scratch;
+    ReadFailure failure;
 };
 
 Reading read(const std::string& text, Listener* listener = nullptr) {
@@ -71,7 +72,7 @@ Reading read(const std::string& text, Listener* listener = nullptr) {
     Listener& l = listener ? *listener : recorder;
     std::FILE* in = std::fopen(file.c_str(), "r");
     Reading r;
-    r.status = readRules(in, l, scratch.c_str());
+    r.status = readRules(in, l, scratch.c_str(), &r.failure);
     std::fclose(in);
     r.log = recorder.log;
     r.scratch = readFile(scratch);
@@ -161,6 +162,30 @@ TEST(RlsGrammar, ListenerCanRejectTheFile) {
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(refuser.rules, 2);
     EXPECT_TRUE(r.scratch.ends_with("no second rule\n"));
+}
+
+TEST(RlsGrammar, RejectionSaysWhereReadingStopped) {
+    const struct {
+        std::string text;
+        int line;
+        std::string reason;
+    } cases[] = {
+        {"[RULES]\n1: (a >= 1) => (d > 2)\n", 2, "syntax error"},
+        {"[RULES]\n1: (a >= 1)\n\n=> (d >= 2)\n&", 5, "syntax error"},
+        {"", 1, "unexpected end of file"},
+        {"[RULES]\n\n\n", 3, "unexpected end of file"},
+        // An approximations file given by mistake, and a header whose lines are out of order.
+        {"[FILEINFO]\nDate: Fri Dec 11 19:00:00 2026\nFormat: 1.2\n", 2, "syntax error"},
+        {"[FILEINFO]\nInput: x\nRem1: y\nTime: 0 s\n[RULES]\n1: (a>=1) => (d>=x)\n", 3, "syntax error"},
+    };
+    for (const auto& c : cases) {
+        const Reading r = read(c.text);
+        EXPECT_EQ(r.status, -1) << c.text;
+        EXPECT_EQ(r.failure.line, c.line) << c.text;
+        EXPECT_EQ(r.failure.reason, c.reason) << c.text;
+    }
+    ReadFailure failure{7, "syntax error"};
+    EXPECT_EQ(failureMessage("my rules.rls", failure), "Cannot read rules file my rules.rls, line 7: syntax error");
 }
 
 struct Case {

@@ -154,17 +154,32 @@ TEST(FoldtestProgram, NoArgumentPrintsUsageAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST(FoldtestProgram, PathWithBlankLetsTheFoldNumberBecomeTheIsfName) {
+TEST(FoldtestProgram, PathWithBlankInItsOwnNameLetsTheFoldNumberBecomeTheIsfName) {
     TempDir dir;
     fs::create_directory(dir / "My Documents");
-    const RunResult r = run(program("foldtest"), {"My Documents/data.isf", "10"}, dir.path());
+    const RunResult r = run(program("foldtest"), {"My Documents/my data.isf", "10"}, dir.path());
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(readFile(dir / "wyjscie.lex"), "My Documents/data.isf\n\n");
-    EXPECT_EQ(readFile(dir / "wejscie.lex"), "My Documents/data.isf\n10\n");
+    EXPECT_EQ(readFile(dir / "wyjscie.lex"), "My Documents/my data.isf\n\n");
+    EXPECT_EQ(readFile(dir / "wejscie.lex"), "My Documents/my data.isf\n10\n");
     // "10" has no ".", so its error file is named "err".
     EXPECT_NE(r.out.find("(Line 1) Description: Unable to open selected file. \nReason: "), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("Error occured while parsing file 10\n")) << r.out;
     EXPECT_TRUE(fs::exists(dir / "err"));
+}
+
+TEST(FoldtestProgram, FoldersWithBlanksAndDotsHoldTheFoldsAndTheErrorFile) {
+    TempDir dir;
+    fs::create_directories(dir / "my data.v2" / "run");
+    dir.write("my data.v2/data.isf", table23());
+    const RunResult r = run(program("foldtest"), {"../data.isf", "-l", "2"}, dir / "my data.v2" / "run");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* name : {"data_1_l.isf", "data_1_t.isf", "data_2_l.isf", "data_2_t.isf"})
+        EXPECT_TRUE(fs::exists(dir / "my data.v2" / name)) << name;
+
+    dir.write("my data.v2/bad.isf", "**ATTRIBUTES\n+ A: (integer)\n**END\n");
+    const RunResult bad = run(program("foldtest"), {"my data.v2/bad.isf"}, dir.path());
+    EXPECT_EQ(bad.exitCode, 255);
+    EXPECT_TRUE(fs::exists(dir / "my data.v2" / "bad.err"));
 }
 
 TEST(FoldtestProgram, RejectedTableGoesToTheErrorFile) {

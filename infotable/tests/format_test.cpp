@@ -25,6 +25,15 @@ TEST(ResultNames, CutAfterTheLastDotOrDropThreeCharacters) {
     EXPECT_EQ(resultNameDropLastThree("ab", "cls"), "cls");
 }
 
+TEST(ResultNames, BesideTheInputOnlyTheOwnNameIsCut) {
+    EXPECT_EQ(resultNameBeside("t.isf", "apx"), "t.apx");
+    EXPECT_EQ(resultNameBeside("t", "apx"), "apx");
+    EXPECT_EQ(resultNameBeside("C:\\Data\\test.isf", "apx"), "C:\\Data\\test.apx");
+    EXPECT_EQ(resultNameBeside("/tmp/my data.v2/t.isf", "rls"), "/tmp/my data.v2/t.rls");
+    EXPECT_EQ(resultNameBeside("../data/t.isf", "err"), "../data/t.err");
+    EXPECT_EQ(resultNameBeside("my.data/t", "apx"), "my.data/apx");
+}
+
 TEST(BuildDateAndCtime, HaveTheirFixedShapes) {
     std::string d = buildDate();
     ASSERT_EQ(d.size(), 11u);

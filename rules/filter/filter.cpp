@@ -25,29 +25,6 @@ bool parseInt(const std::string& text, int& value) {
     return ec == std::errc() && end == last && first != last;
 }
 
-// A plain decimal number and nothing else: no "inf", "nan" or hexadecimal forms.
-bool parseDecimal(const std::string& text, double& value) {
-    size_t i = 0, digits = 0;
-    const size_t n = text.size();
-    auto isDigit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    while (isDigit(i)) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (isDigit(i)) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!isDigit(i)) return false;
-        while (isDigit(i)) ++i;
-    }
-    if (i != n) return false;
-    value = rls::decimalValue(text);
-    return true;
-}
-
 class Collector : public rls::Listener {
 public:
     explicit Collector(RuleFile& file) : file_(file) {}
@@ -102,8 +79,8 @@ std::optional<FilterCommandLine> parseCommandLine(const std::vector<std::string>
     cl.output = args[8];
     Bounds& b = cl.bounds;
     int minStrength = 0, maxStrength = 0;
-    if (!parseInt(args[1], minStrength) || !parseInt(args[2], maxStrength) || !parseDecimal(args[3], b.minConfidence) ||
-        !parseDecimal(args[4], b.maxConfidence) || !parseInt(args[5], b.minLength) || !parseInt(args[6], b.maxLength))
+    if (!parseInt(args[1], minStrength) || !parseInt(args[2], maxStrength) || !parseDecimalNumber(args[3], b.minConfidence) ||
+        !parseDecimalNumber(args[4], b.maxConfidence) || !parseInt(args[5], b.minLength) || !parseInt(args[6], b.maxLength))
         return std::nullopt;
     b.minStrength = minStrength;
     b.maxStrength = maxStrength;
@@ -122,10 +99,11 @@ std::optional<RuleFile> readRuleFile(const std::string& name, std::string& error
     }
     RuleFile file;
     Collector collector(file);
-    const int status = rls::readRules(in, collector, nullptr);
+    rls::ReadFailure failure;
+    const int status = rls::readRules(in, collector, nullptr, &failure);
     std::fclose(in);
     if (status != 1) {
-        error = "Not a valid rules file: " + name;
+        error = rls::failureMessage(name, failure);
         return std::nullopt;
     }
     // Strength and confidence come from [RULESINFO], which repeats the rules in their order.

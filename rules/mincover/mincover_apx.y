@@ -115,14 +115,29 @@ block_head
     : direction NAME {
         const std::string& name = ctx->names[$2];
         ctx->current = nullptr;
-        for (tessel::ClassUnion& u : *ctx->unions)
-            if (u.direction == $1 && u.name == name) ctx->current = &u;  // the last match wins
+        size_t index = 0;
+        for (size_t i = 0; i < ctx->unions->size(); ++i) {
+            tessel::ClassUnion& u = (*ctx->unions)[i];
+            if (u.direction == $1 && u.name == name) {  // the last match wins
+                ctx->current = &u;
+                index = i;
+            }
+        }
         if (!ctx->current) {
             ctx->failure = "Error while parsing 'apx' file\n"
                            "Bad name or type of decision class in '[Approximations]' section.\n";
             ctx->failureCode = 555;
             YYABORT;
         }
+        // A second block would add its examples to the union's sets once more (supports "1, 1").
+        ctx->blockRead.resize(ctx->unions->size());
+        if (ctx->blockRead[index]) {
+            ctx->failure = "Error while parsing 'apx' file\n"
+                           "More than one block of a decision class in '[Approximations]' section.\n";
+            ctx->failureCode = 555;
+            YYABORT;
+        }
+        ctx->blockRead[index] = true;
     }
     ;
 

@@ -20,6 +20,7 @@ struct MincoverApxContext {
     int exampleCount = 0;
     std::vector<int>* target = nullptr;  // the set the numbers of the current list go to
     ClassUnion* current = nullptr;       // the union of the current approximation block
+    std::vector<bool> blockRead;         // per union: its approximation block was read
     std::string errors;                  // standard error text ("syntax error")
     std::string failure;                 // standard output text of a failure found by an action
     int failureCode = 0;

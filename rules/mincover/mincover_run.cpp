@@ -14,16 +14,8 @@
 namespace tessel {
 
 bool parseConsistencyLevel(const std::string& text, double& level) {
-    // Only plain decimals: strtod alone would also take blanks, signs, hexadecimal and "inf".
-    size_t i = 0, digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    }
-    if (digits == 0 || i != text.size()) return false;
-    level = std::strtod(text.c_str(), nullptr);
-    return true;
+    const size_t start = text.find_first_not_of(" \t");
+    return start != std::string::npos && parseDecimalNumber(std::string_view(text).substr(start), level);
 }
 
 namespace {

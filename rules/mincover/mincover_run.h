@@ -30,8 +30,8 @@ int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& a
 // Returns the exit code.
 int runMincover(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
-// The consistency level argument: a decimal number with nothing after it (digits, an optional
-// point and digits). False when the text is not one.
+// The consistency level argument: a decimal number (optional sign, digits with at most one point,
+// optional exponent), leading blanks skipped, nothing after it. False when the text is not one.
 bool parseConsistencyLevel(const std::string& text, double& level);
 
 }  // namespace tessel

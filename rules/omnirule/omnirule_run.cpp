@@ -18,18 +18,21 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlnum(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Letters, digits, "/", ":", "\" and "_", then also "-"; optionally one "." followed by at least one
-// letter, digit, "-", "/" or "_".
-bool isFileName(std::string_view s) {
+// The file's own name (after the last "/"; the folders before it may hold any character): letters,
+// digits, ":", "\" and "_", then also "-"; optionally one "." followed by at least one letter, digit,
+// "-" or "_".
+bool isFileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view s = slash == std::string_view::npos ? path : path.substr(slash + 1);
     size_t i = 0;
-    auto base = [](char c) { return isAlnum(c) || c == '/' || c == ':' || c == '\\' || c == '_'; };
+    auto base = [](char c) { return isAlnum(c) || c == ':' || c == '\\' || c == '_'; };
     if (s.empty() || !base(s[0])) return false;
     for (i = 1; i < s.size() && (base(s[i]) || s[i] == '-'); ++i) {
     }
     if (i == s.size()) return true;
     if (s[i] != '.' || i + 1 == s.size()) return false;
     for (++i; i < s.size(); ++i)
-        if (!(isAlnum(s[i]) || s[i] == '-' || s[i] == '/' || s[i] == '_')) return false;
+        if (!(isAlnum(s[i]) || s[i] == '-' || s[i] == '_')) return false;
     return true;
 }
 
@@ -256,7 +259,7 @@ int runOmnirule(const std::vector<std::string>& arguments) {
     std::fflush(stdout);
 
     // A rule file that cannot be written must not pass for a successful run (its exit code is 1).
-    if (!writeRls(resultNameAfterLastDot(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
+    if (!writeRls(resultNameBeside(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
                   static_cast<long long>(std::difftime(finished, started)), rules)) {
         std::fputs("Could not open output file for writing.\n", stdout);
         return -1;

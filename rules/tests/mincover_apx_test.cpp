@@ -95,6 +95,12 @@ TEST(MincoverApx, Rejections) {
          555, "Error while parsing 'apx' file\nExample number 4 does not exist in the ISF file.\n"},
         {"example number zero", replaceAll(text, "At most BAD\n1 3 \n", "At most BAD\n0 3 \n"), 555,
          "Error while parsing 'apx' file\nExample number 0 does not exist in the ISF file.\n"},
+        {"a union's block twice",
+         replaceAll(text, "[Accuracy", text.substr(text.find("At least GOOD\nLower"),
+                                                   text.find("[Accuracy") - text.find("At least GOOD\nLower")) +
+                                           "[Accuracy"),
+         555,
+         "Error while parsing 'apx' file\nMore than one block of a decision class in '[Approximations]' section.\n"},
         {"block without its boundary",
          replaceAll(text, "Boundary\n2 3 \n\n[Acc", "\n[Acc"), 3, syntax},
     };

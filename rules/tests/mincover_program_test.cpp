@@ -68,8 +68,11 @@ TEST_F(MincoverProgram, CommandLineChecksInOrder) {
         {{"t.isf", "t.apx", "certain", "0.8x"}, range},
         {{"t.isf", "t.apx", "certain", "abc"}, range},
         {{"t.isf", "t.apx", "certain", "-0.5"}, range},
-        {{"t.isf", "t.apx", "certain", " 0.5"}, range},
-        {{"t.isf", "t.apx", "certain", "1e-1"}, range},
+        {{"t.isf", "t.apx", "certain", "0.5 "}, range},
+        {{"t.isf", "t.apx", "certain", "1e"}, range},
+        {{"t.isf", "t.apx", "certain", "2e-0"}, range},
+        {{"t.isf", "t.apx", "certain", "inf"}, range},
+        {{"t.isf", "t.apx", "certain", "0x0.8"}, range},
         {{"t.isf", "t.apx", "certain", ""}, range},
         {{"t.ISF", "t.apx", "possible", "1"}, extra},
         {{"t.ISF", "t.apx", "certain", "1"}, ext},
@@ -83,13 +86,17 @@ TEST_F(MincoverProgram, CommandLineChecksInOrder) {
         EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
     }
     EXPECT_FALSE(fs::exists(dir / "t.rls"));
-    // Accepted forms: rule types in any letter case, a level of exactly 1, a bare fraction.
+    // Accepted forms: rule types in any letter case, a level of exactly 1, a bare fraction, an
+    // exponent, a sign and leading blanks.
     for (std::vector<std::string> args : {std::vector<std::string>{"t.isf", "t.apx", "CERTAIN", "1"},
                                           {"t.isf", "t.apx", "Possible"},
                                           {"t.isf", "t.apx", "certain", "0.5"},
                                           {"t.isf", "t.apx", "certain", "1."},
-                                          {"t.isf", "t.apx", "certain", ".75"}}) {
-        EXPECT_EQ(mincover(args).exitCode, 0) << args[2];
+                                          {"t.isf", "t.apx", "certain", ".75"},
+                                          {"t.isf", "t.apx", "certain", "8e-1"},
+                                          {"t.isf", "t.apx", "certain", "+1E0"},
+                                          {"t.isf", "t.apx", "certain", " 0.5"}}) {
+        EXPECT_EQ(mincover(args).exitCode, 0) << args[2] << (args.size() > 3 ? args[3] : "");
     }
 }
 
