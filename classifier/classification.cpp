@@ -22,6 +22,12 @@ double valueOf(const Example& e, int attribute) {
     return a < e.values.size() ? e.values[a].number : 0.0;
 }
 
+// A condition on a value the example does not have ("?") does not hold.
+bool holdsFor(const Condition& condition, const Example& e) {
+    if (isUndefinedCell(e, static_cast<size_t>(condition.attribute))) return false;
+    return condition.holds(valueOf(e, condition.attribute));
+}
+
 int64_t popcount(const std::vector<uint64_t>& bits) {
     int64_t n = 0;
     for (uint64_t w : bits) n += std::popcount(w);
@@ -71,7 +77,14 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
     classSize_.assign(n, 0);
     classLines_.assign(n, std::string());
     uncoveredPlans_.assign(n, UncoveredPlan());
+    // Inactive base examples (with "?") are in no coverage count and no class statistic.
+    Bits active(words_, 0);
+    for (size_t i = 0; i < exampleCount_; ++i)
+        if (examples[i].active) active[i / 64] |= uint64_t{1} << (i % 64);
+    auto isActive = [&](size_t i) { return (active[i / 64] >> (i % 64) & 1) != 0; };
+
     for (size_t i = 0; i < exampleCount_; ++i) {
+        if (!isActive(i)) continue;
         const double v = decisionValue[i];
         const double t = std::trunc(v);
         if (t >= 0 && t < static_cast<double>(n)) classTrunc_[static_cast<size_t>(t)][i / 64] |= uint64_t{1} << (i % 64);
@@ -103,6 +116,7 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
         const std::vector<Condition>& conditions = rules[r].conditions;
         Bits& cover = premise_[r];
         for (size_t i = 0; i < exampleCount_; ++i) {
+            if (!isActive(i)) continue;
             bool all = true;
             for (size_t c = 1; c < conditions.size() && all; ++c)
                 all = conditions[c].holds(valueOf(examples[i], conditions[c].attribute));
@@ -112,7 +126,7 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
         ruleClass_[r] = std::trunc(conditions[0].value);
         if (decision_ < 0) continue;
         for (size_t i = 0; i < exampleCount_; ++i)
-            if (conditions[0].holds(decisionValue[i])) conclusion_[r][i / 64] |= uint64_t{1} << (i % 64);
+            if (isActive(i) && conditions[0].holds(decisionValue[i])) conclusion_[r][i / 64] |= uint64_t{1} << (i % 64);
     }
 
     if (scheme_ != Scheme::Score) return;
@@ -313,7 +327,9 @@ double Classification::uncoveredScore(TextOut& debug, const Example& test, int j
             const Condition& cond = conditions[c];
             const double v = valueOf(test, cond.attribute);
             const AttributeKind kind = kinds_[static_cast<size_t>(cond.attribute)];
-            if (kind != AttributeKind::Integer && kind != AttributeKind::Continuous) {
+            if (isUndefinedCell(test, static_cast<size_t>(cond.attribute))) {
+                sum += 1.0;  // an unknown value meets no condition
+            } else if (kind != AttributeKind::Integer && kind != AttributeKind::Continuous) {
                 sum += v == cond.value ? 0.0 : 1.0;
             } else if (!cond.holds(v)) {
                 sum += 1.0;
@@ -402,7 +418,7 @@ int Classification::classifyExample(TextOut& cls, TextOut& debug, const Example&
         const std::vector<Condition>& conditions = rules_[r].conditions;
         const Condition* failing = nullptr;
         for (size_t c = 1; c < conditions.size(); ++c) {
-            if (!conditions[c].holds(valueOf(test, conditions[c].attribute))) {
+            if (!holdsFor(conditions[c], test)) {
                 failing = &conditions[c];
                 break;
             }

@@ -175,7 +175,7 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
             std::vector<long long> counts(static_cast<size_t>(n), 0);
             std::vector<std::vector<long long>> matrix(static_cast<size_t>(n), std::vector<long long>(static_cast<size_t>(n), 0));
             long long errors = 0;
-            const long long tested = static_cast<long long>(test.examples.size());
+            long long tested = 0;
             for (size_t i = 0; i < test.examples.size(); ++i) {
                 const Example& example = test.examples[i];
                 debug.put(scheme == Scheme::Coverage ? ":" : ":object ");
@@ -187,9 +187,13 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
                     const double t = std::trunc(example.values[static_cast<size_t>(decision)].number);
                     if (t >= 0 && t < n) actual = static_cast<int>(t);
                 }
+                // An example whose own decision is "?" is classified but counts nowhere: nothing
+                // can say whether its decision is right.
+                const bool unknown = decision >= 0 && isUndefinedCell(example, static_cast<size_t>(decision));
+                if (!unknown) ++tested;
                 if (actual >= 0) ++counts[static_cast<size_t>(actual)];
                 const int decided = classification.classifyExample(cls, debug, example, static_cast<int>(i));
-                if (decided >= 0) {
+                if (decided >= 0 && !unknown) {
                     if (actual >= 0) ++matrix[static_cast<size_t>(actual)][static_cast<size_t>(decided)];
                     if (decided != actual) ++errors;
                 }

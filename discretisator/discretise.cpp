@@ -141,7 +141,8 @@ std::string discretisedTable(const TableHeader& header, const ExampleList& examp
     out += "\n**EXAMPLES\n";
     for (const Example& e : examples.examples) {
         for (size_t i = 0; i < mappings.size() && i < e.values.size(); ++i) {
-            out += mappings[i].write(e.values[i].number);
+            // "?" stays "?": the example stays inactive in the written table.
+            out += isUndefinedCell(e, i) ? std::string("?") : mappings[i].write(e.values[i].number);
             out += ' ';
         }
         out += '\n';

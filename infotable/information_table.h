@@ -48,6 +48,12 @@ struct Example {
     std::vector<ExampleValue> values;  // one per attribute, indexed by the attribute's position
 };
 
+// A cell the file gave as "?": only "?" makes an example inactive, and it leaves kUndefinedNumber in
+// its cell (the active mark tells it from a value that large written out).
+inline bool isUndefinedCell(const Example& e, size_t attribute) {
+    return attribute < e.values.size() && !e.active && e.values[attribute].number == kUndefinedNumber;
+}
+
 class InformationTable {
 public:
     std::vector<Attribute> attributes;

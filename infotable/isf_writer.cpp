@@ -1,7 +1,9 @@
 #include "infotable/isf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace tessel {
 
@@ -17,10 +19,41 @@ void appendInt(std::string& s, long long v) {
     s.append(buf, r.ptr);
 }
 
-// "%f": fixed notation with six decimals, independent of the process locale.
-void appendFixed(std::string& s, double v) {
-    char buf[400];  // the largest finite double has 309 integer digits
+bool readsBack(const char* first, const char* last, double v) {
+    double back = 0.0;
+    auto r = std::from_chars(first, last, back, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == last && back == v;
+}
+
+// A continuous value in fixed notation, independent of the process locale: "%f" (six decimals) when
+// that reads back as the same number, otherwise the fewest further decimals that do, so a fold file
+// holds the table's own values.
+void appendContinuous(std::string& s, double v) {
+    // The largest finite double has 309 integer digits; the smallest needs 1074 decimals.
+    char buf[1500];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    if (readsBack(buf, r.ptr, v)) {
+        s.append(buf, r.ptr);
+        return;
+    }
+    // The shortest exact form d.ddd...e±x tells how many decimals are needed: its digits minus one
+    // minus the exponent.
+    char shortest[64];
+    auto q = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific);
+    std::string_view text(shortest, static_cast<size_t>(q.ptr - shortest));
+    const size_t e = text.find('e');
+    if (e == std::string_view::npos) {  // not a finite number: no more digits help
+        s.append(buf, r.ptr);
+        return;
+    }
+    int digits = 0;
+    for (size_t i = 0; i < e; ++i) digits += text[i] >= '0' && text[i] <= '9';
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    for (int decimals = std::max(7, digits - 1 - exponent); decimals <= 1100; ++decimals) {
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        if (r.ec == std::errc() && readsBack(buf, r.ptr, v)) break;
+    }
     s.append(buf, r.ptr);
 }
 
@@ -33,12 +66,16 @@ void appendExample(std::string& s, const Example& e, const std::vector<Attribute
             continue;
         }
         const ExampleValue& v = e.values[i];
+        if (isUndefinedCell(e, i)) {
+            s += "? ";  // "?" stays "?": the example stays inactive in the fold's table
+            continue;
+        }
         switch (a.kind) {
             case AttributeKind::Integer:
                 appendInt(s, v.code);
                 break;
             case AttributeKind::Continuous:
-                appendFixed(s, v.number);
+                appendContinuous(s, v.number);
                 break;
             case AttributeKind::Qualitative:
                 // A code outside the list cannot name a value; "?" keeps the line readable.

@@ -372,31 +372,40 @@ std::optional<StreamError> readExampleList(const std::string& fileName, StreamVa
             const Attribute& a = attributes[i];
             in.skipBlanks();
             if (in.atEnd()) return fail(noEnd(fileName));
+            // "?" is a token of its own, as the validating reader takes it: the cell is undefined and
+            // the example inactive, keeping its position.
             double number = 0.0;
             bool ok;
-            switch (a.kind) {
-                case AttributeKind::Integer:
-                    ok = in.readInteger(number);
-                    break;
-                case AttributeKind::Continuous:
-                    ok = in.readNumber(number);
-                    break;
-                default: {
-                    std::string_view word = in.readWord();
-                    int code = -1;
-                    if (a.kind == AttributeKind::Qualitative) {
-                        size_t comma = word.find(',');
-                        if (comma == std::string_view::npos) {
-                            code = indexes[i].find(word);
-                        } else {
-                            std::string w(word);
-                            w.erase(comma, 1);
-                            code = indexes[i].find(w);
+            if (in.peek() == '?') {
+                in.readChar();
+                e.active = false;
+                number = kUndefinedNumber;
+                ok = true;
+            } else {
+                switch (a.kind) {
+                    case AttributeKind::Integer:
+                        ok = in.readInteger(number);
+                        break;
+                    case AttributeKind::Continuous:
+                        ok = in.readNumber(number);
+                        break;
+                    default: {
+                        std::string_view word = in.readWord();
+                        int code = -1;
+                        if (a.kind == AttributeKind::Qualitative) {
+                            size_t comma = word.find(',');
+                            if (comma == std::string_view::npos) {
+                                code = indexes[i].find(word);
+                            } else {
+                                std::string w(word);
+                                w.erase(comma, 1);
+                                code = indexes[i].find(w);
+                            }
                         }
+                        ok = code >= 0;
+                        number = code;
+                        break;
                     }
-                    ok = code >= 0;
-                    number = code;
-                    break;
                 }
             }
             if (!ok)

@@ -1,5 +1,6 @@
 // The stream reader of the rule, classification and discretisation modules: reads an ISF file word
-// by word in two independent passes (header, examples), keeping names and values as written.
+// by word in two independent passes (header, examples), keeping names and values as written. A "?"
+// cell makes its example inactive (the cell holds kUndefinedNumber); the example keeps its position.
 #pragma once
 
 #include <optional>

@@ -601,5 +601,52 @@ TEST(Classifier, SameFileAsBaseAndTest) {
     EXPECT_TRUE(readFile(dir / "t.dbg").ends_with("\n\nOverall error 0\n"));
 }
 
+TEST(Classifier, UnknownValuesTakePartInNothing) {
+    // A base example with "?" is in no count and no class statistic: at the end of the base table
+    // it leaves the whole trace as it was (its a = 7 would join R1's and R2's premises).
+    {
+        std::string base = kBase;
+        base.replace(base.find("**END"), 5, "7 ? blue good\n**END");
+        Folder f(base, kRules, kTest);
+        EXPECT_EQ(f.classify("classifier").exitCode, 1);
+        EXPECT_EQ(f.file("test.dbg"), kDebug);
+    }
+    // A condition on an unknown test value does not hold: R2 and R4 no longer cover test 1 (a 4
+    // before), and in test 4's distance (a 4.5 before) R4's "a >= 4" counts as failing, so medium
+    // loses its 0.0732233 and the all-zero tie goes to bad.
+    {
+        std::string testTable = kTest;
+        testTable.replace(testTable.find("4 2.5 blue medium"), 1, "?");
+        testTable.replace(testTable.find("4.5 3.5 red good"), 3, "?");
+        Folder f(kBase, kRules, testTable);
+        EXPECT_EQ(f.classify("classifier").exitCode, 1);
+        EXPECT_EQ(masked(f.file("test.cls")), kClsHeader +
+                                                  "1: 5\nDecision: bad\n"
+                                                  "2: 5\nDecision: bad\n"
+                                                  "3: 1, 2\nDecision: good\n"
+                                                  "4: \nDecision: bad\n");
+        const std::string debug = f.file("test.dbg");
+        EXPECT_NE(debug.find(":object 4\n[4] [5] \n"), std::string::npos);
+        EXPECT_NE(debug.find("medium : 0\n--\nCovered"), std::string::npos) << debug;
+    }
+    // A test example whose own decision is "?" gets its decision, but is in no row of the matrix
+    // and in neither the errors nor the number of examples the error is taken of.
+    {
+        std::string testTable = kTest;
+        testTable.replace(testTable.find("3 3.5 blue bad"), 14, "3 3.5 blue ?");
+        Folder f(kBase, kRules, testTable);
+        EXPECT_EQ(f.classify("classifier").exitCode, 1);
+        EXPECT_NE(masked(f.file("test.cls")).find("2: 5\nDecision: bad\n"), std::string::npos);
+        const std::string debug = f.file("test.dbg");
+        EXPECT_TRUE(debug.ends_with("\tbad\tmedium\tgood\t\n"
+                                    "bad\t0/0\t0/0\t0/0\t\n"
+                                    "medium\t0/0\t1/1\t0/0\t\n"
+                                    "good\t0/0\t0/1\t2/1\t\n"
+                                    "\n"
+                                    "Overall error 0.333333\n"))
+            << debug;
+    }
+}
+
 }  // namespace
 }  // namespace tessel

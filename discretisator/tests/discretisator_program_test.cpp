@@ -76,6 +76,23 @@ TEST(DiscretisatorProgram, IntervalsLabelsMiddlesAndEntries) {
     EXPECT_TRUE(fs::exists(dir / "output.tmp"));
 }
 
+TEST(DiscretisatorProgram, UnknownValuesStayUnknown) {
+    auto replaced = [](std::string text, const std::vector<std::pair<std::string, std::string>>& lines) {
+        for (const auto& [from, to] : lines) text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    TempDir dir;
+    dir.write("t.isf", replaced(kTable, {{"3 2.5 red good\n", "? 2.5 red good\n"},
+                                         {"10 0.25 green bad\n", "10 ? green bad\n"},
+                                         {"20 1234567 blue good\n", "20 1234567 ? ?\n"}}));
+    dir.write("t.dsc", kDsc);
+    const RunResult r = run(program("discretisator"), {"t.isf", "t.dsc", "-o", "out.isf"}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(readFile(dir / "out.isf"), replaced(kExpected, {{"low 5 red good \n", "? 5 red good \n"},
+                                                              {"low 0.5 red bad \n", "low ? red bad \n"},
+                                                              {"15 1234567 dark good \n", "15 1234567 ? ? \n"}}));
+}
+
 TEST(DiscretisatorProgram, WithoutOutputOptionTheTableIsReplacedInPlace) {
     TempDir dir;
     dir.write("t.isf", kTable);

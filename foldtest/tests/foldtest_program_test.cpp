@@ -202,8 +202,9 @@ TEST(FoldtestProgram, UndefinedDecisionCountsAsTheFirstClass) {
     const RunResult r = run(program("foldtest"), {"q.isf", "-l", "2"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     // Sorted: 2 lo, 3 (?, code 0), 5 lo, 1 hi, 4 hi. Fold 1 takes the first of each slice and the leftover.
+    // The "?" is written back as "?", so the example stays inactive in its fold.
     EXPECT_EQ(exampleLines(readFile(dir / "q_1_t.isf")), (std::vector<std::string>{"2 LO ", "5 LO ", "1 HI "}));
-    EXPECT_EQ(exampleLines(readFile(dir / "q_2_t.isf")), (std::vector<std::string>{"3 LO ", "4 HI "}));
+    EXPECT_EQ(exampleLines(readFile(dir / "q_2_t.isf")), (std::vector<std::string>{"3 ? ", "4 HI "}));
 }
 
 TEST(FoldtestProgram, UnwritableFoldFileIsReported) {

@@ -25,15 +25,19 @@ void ConfusionMatrix::accumulate(const std::vector<ClassificationRecord>& record
     for (size_t r = 0; r < records.size(); ++r) {
         const ClassificationRecord& rec = records[r];
         int o = r < originalClasses.size() ? originalClasses[r] : -1;
+        // An example without a known class of its own ("?") cannot be right or wrong: it is left
+        // out of every count, the sample size included.
+        if (!valid(o)) continue;
+        ++sampleSize_;
         if (rec.parts == 1) {
             int c = classIndex(rec.firstClass);
-            if (!valid(c) || !valid(o)) continue;  // a class that matches no value counts nowhere
+            if (!valid(c)) continue;  // a class that matches no value counts nowhere
             matrix_[static_cast<size_t>(o * k + c)]++;
             bool marked = !rec.firstMark.empty();
             if (o != c && (!marked || rec.firstMark == ">" || rec.firstMark == "<")) incorrect_ += 1;
         } else if (rec.parts == 2) {
             int lower = classIndex(rec.firstClass), upper = classIndex(rec.secondClass);
-            if (!valid(lower) || !valid(upper) || !valid(o)) {
+            if (!valid(lower) || !valid(upper)) {
                 // An interval we cannot place among the classes is no decision.
                 unclassified_++;
                 continue;
@@ -69,7 +73,6 @@ void ConfusionMatrix::accumulate(const std::vector<ClassificationRecord>& record
             unclassified_++;
         }
     }
-    sampleSize_ += static_cast<int>(records.size());
 }
 
 std::string ConfusionMatrix::summaryText() const {

@@ -25,7 +25,8 @@ public:
     virtual ~ConfusionMatrix() = default;
 
     // Adds one classified example set: records[r] is the assignment of the example whose original
-    // class index is originalClasses[r].
+    // class index is originalClasses[r]; a record without one (-1: the example's decision is "?")
+    // counts nowhere.
     void accumulate(const std::vector<ClassificationRecord>& records, const std::vector<int>& originalClasses);
     std::string summaryText() const;
 

@@ -127,16 +127,30 @@ bool CReductDoc::open(const std::string& isf, ModuleRunner& runner) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string CRulesDoc::loadProblemFile(const std::string& isf) {
+std::string CRulesDoc::loadProblemFile(const std::string& isf, std::string* readError) {
     table = TableHeader{};
     examples = ExampleList{};
     classIndex.clear();
-    if (readTableHeader(isf, StreamVariant::Lenient, table)) return {};
-    if (readExampleList(isf, StreamVariant::Lenient, table, examples)) return {};
+    std::optional<StreamError> error = readTableHeader(isf, StreamVariant::Lenient, table);
+    if (!error) error = readExampleList(isf, StreamVariant::Lenient, table, examples);
+    if (error) {
+        if (readError) *readError = error->message;
+        return {};
+    }
     examples.header = &table;
     classIndex.assign(examples.examples.size(), -1);
     const Attribute* d = table.decisionAttribute();
     return d ? d->name : std::string();
+}
+
+bool CRulesDoc::loadProblemFileOrReport(const std::string& isf, FrontEndUi& ui) {
+    std::string readError;
+    if (!loadProblemFile(isf, &readError).empty()) return true;
+    // A file that does not read says why, rather than that it has no decision attribute.
+    ui.showMessage(readError.empty() ? "There are no active decisive attributes in the specified ISF File!"
+                                     : "Cannot read file " + isf + ".\n" + readError,
+                   MessageIcon::Error);
+    return false;
 }
 
 bool CRulesDoc::readRules(const std::string& rls, FrontEndUi& ui) {
@@ -150,10 +164,7 @@ bool CRulesDoc::readRules(const std::string& rls, FrontEndUi& ui) {
 bool CRulesDoc::open(const std::string& isf, ModuleRunner& runner, std::optional<Parameters> preset) {
     FrontEndUi& ui = runner.ui;
     problemPath = isf;
-    if (loadProblemFile(isf).empty()) {
-        ui.showMessage("There are no active decisive attributes in the specified ISF File!", MessageIcon::Error);
-        return false;
-    }
+    if (!loadProblemFileOrReport(isf, ui)) return false;
     const bool allRules = kindText == "All rules";
     std::string rls = resultFile.empty() ? resultName(isf, "rls") : resultFile;
     if (resultFile.empty()) {
@@ -208,10 +219,7 @@ bool CRulesDoc::openClassification(const std::string& testIsf, const std::string
     testFile = testIsf;
     rulesFile = rls;
     resultFile = cls;
-    if (loadProblemFile(testIsf).empty()) {
-        ui.showMessage("There are no active decisive attributes in the specified ISF File!", MessageIcon::Error);
-        return false;
-    }
+    if (!loadProblemFileOrReport(testIsf, ui)) return false;
     if (!readRules(rls, ui)) return false;
     if (readClassificationFile(cls, classification) != 1) {
         ui.showMessage(printf1("Syntax error in classification file %s", cls), MessageIcon::Error);

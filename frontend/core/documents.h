@@ -69,8 +69,8 @@ public:
     };
 
     // Reads the problem file (lenient stream reader); the decision attribute's name, empty when
-    // the file has none or does not read.
-    std::string loadProblemFile(const std::string& isf);
+    // the file has none or does not read (then readError, when given, gets the reader's message).
+    std::string loadProblemFile(const std::string& isf, std::string* readError = nullptr);
     // Opens the rules for a problem file: asks for the parameters (unless preset), runs approx and
     // the rule module, reads the rules file; or only reads resultFile when it is set.
     bool open(const std::string& isf, ModuleRunner& runner, std::optional<Parameters> preset = std::nullopt);
@@ -99,6 +99,8 @@ public:
 
 private:
     bool readRules(const std::string& rls, FrontEndUi& ui);
+    // loadProblemFile, telling the user why when there is no decision attribute to work with.
+    bool loadProblemFileOrReport(const std::string& isf, FrontEndUi& ui);
 };
 
 // Texts the result windows show.

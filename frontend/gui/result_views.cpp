@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace tessel::gui {
 
@@ -516,7 +517,9 @@ void CExamplesView::fillExample(int row, int index) {
     for (size_t i = 0; i < attributes.size() && i < e.values.size(); ++i) {
         const double v = e.values[i].number;
         const int col = firstValueColumn_ + int(i);
-        if (attributes[i].kind == AttributeKind::Integer) setIntegerCell(row, col, static_cast<int>(v), valueText(attributes[i], v));
+        // An unknown integer ("?") sorts after every known one.
+        if (attributes[i].kind == AttributeKind::Integer)
+            setIntegerCell(row, col, isUndefinedCell(e, i) ? INT_MAX : static_cast<int>(v), valueText(attributes[i], v));
         else if (attributes[i].kind == AttributeKind::Continuous) setRealCell(row, col, v, valueText(attributes[i], v));
         else setCell(row, col, valueText(attributes[i], v));
     }

@@ -111,18 +111,24 @@ TEST(IsfWriter, ValueFormsAndUndefinedCells) {
         ExampleValue weight;
         ExampleValue size;
         ExampleValue colour;
+        bool active;
         std::string line;
     } cases[] = {
-        {"rounded to six decimals", {0.1234567, 0}, {-12, -12}, {1, 1}, "-12 0.123457 green bad \n"},
-        {"below the sixth decimal", {1e-7, 0}, {0, 0}, {0, 0}, "0 0.000000 red bad \n"},
-        {"negative and large", {-2.5, 0}, {2147483647, 2147483647}, {1, 1}, "2147483647 -2.500000 green bad \n"},
-        // An undefined cell holds the largest double and code 0: integer 0, the first value name.
-        {"undefined cells", {kUndefinedNumber, 0}, {kUndefinedNumber, 0}, {kUndefinedNumber, 0},
+        {"six decimals when they read back", {5850.5, 0}, {-12, -12}, {1, 1}, true, "-12 5850.500000 green bad \n"},
+        {"more decimals when six do not", {0.1234567, 0}, {-12, -12}, {1, 1}, true, "-12 0.1234567 green bad \n"},
+        {"a table's own value", {5850.1234567, 0}, {0, 0}, {0, 0}, true, "0 5850.1234567 red bad \n"},
+        {"a third", {1.0 / 3, 0}, {0, 0}, {0, 0}, true, "0 0.3333333333333333 red bad \n"},
+        {"below the sixth decimal", {1e-7, 0}, {0, 0}, {0, 0}, true, "0 0.0000001 red bad \n"},
+        {"negative and large", {-2.5, 0}, {2147483647, 2147483647}, {1, 1}, true, "2147483647 -2.500000 green bad \n"},
+        {"the largest double written out", {kUndefinedNumber, 0}, {0, 0}, {0, 0}, true,
          std::string("0 ") + huge + " red bad \n"},
+        // "?" cells (an inactive example holding the largest double) stay "?".
+        {"undefined cells", {kUndefinedNumber, 0}, {kUndefinedNumber, 0}, {kUndefinedNumber, 0}, false,
+         "? ? ? bad \n"},
     };
     for (const Case& c : cases) {
         Example e = example({c.size, c.weight, c.colour, {0, 0}});
-        e.active = false;
+        e.active = c.active;
         FoldFiles f = writeFold(sampleAttributes(), {e}, {0}, 0);
         EXPECT_EQ(f.testing, kSampleHeader + "**EXAMPLES\n" + c.line + "\n**END\n") << c.what;
     }

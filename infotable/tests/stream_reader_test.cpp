@@ -241,8 +241,6 @@ TEST(StreamReaderErrors, MessagesAndExitCodes) {
          "Error: Unexpected end of file in '**EXAMPLES' section of file: FILE", 777, false},
         {"undeclared qualitative value", attrs + prefs + "**EXAMPLES\n1 2 red bad\n3 4 pink good\n**END\n",
          "Error: Bad value of attribute 'colour' in example 2 of file: FILE", 777, false},
-        {"undefined value", attrs + prefs + "**EXAMPLES\n1 ? red bad\n**END\n",
-         "Error: Bad value of attribute 'weight' in example 1 of file: FILE", 777, false},
         {"unreadable integer", attrs + prefs + "**EXAMPLES\nx 2 red bad\n**END\n",
          "Error: Bad value of attribute 'size' in example 1 of file: FILE", 777, false},
         {"integer overflow", attrs + prefs + "**EXAMPLES\n2147483648 2 red bad\n**END\n",
@@ -355,6 +353,38 @@ TEST(StreamReaderExamples, SeparatorsCommasAndTheEndMarker) {
     }
 }
 
+TEST(StreamReaderExamples, UnknownValuesMakeTheirExampleInactive) {
+    constexpr double U = kUndefinedNumber;
+    struct Case {
+        const char* what;
+        std::string examples;
+        std::vector<std::vector<double>> rows;
+        std::vector<bool> active;
+    } cases[] = {
+        {"integer cell", "? 2.5 red good\n1 0 blue bad\n**END\n", {{U, 2.5, 0, 1}, {1, 0, 2, 0}}, {false, true}},
+        {"continuous cell", "1 0 blue bad\n3 ? red good\n**END\n", {{1, 0, 2, 0}, {3, U, 0, 1}}, {true, false}},
+        {"qualitative cell of an inactive attribute", "3 2.5 ? good\n**END\n", {{3, 2.5, U, 1}}, {false}},
+        {"decision cell, commas", "3,2.5,red, ?,\n1,0,blue, bad\n**END\n", {{3, 2.5, 0, U}, {1, 0, 2, 0}},
+         {false, true}},
+        {"every cell", "? ? ? ?\n**END\n", {{U, U, U, U}}, {false}},
+        {"\"?\" is a token of its own", "?3 red good\n**END\n", {{U, 3, 0, 1}}, {false}},
+    };
+    for (const Case& c : cases) {
+        for (StreamVariant variant : {kStrict, kLenient}) {
+            Read r = readBoth(kHeader + "**EXAMPLES\n" + c.examples, variant);
+            ASSERT_FALSE(r.error) << c.what << ": " << r.error->message;
+            ASSERT_EQ(r.list.examples.size(), c.rows.size()) << c.what;
+            for (size_t k = 0; k < c.rows.size(); ++k) {
+                EXPECT_EQ(row(r, k), c.rows[k]) << c.what;
+                EXPECT_EQ(r.list.examples[k].active, c.active[k]) << c.what;
+                EXPECT_EQ(r.list.examples[k].position, static_cast<int>(k)) << c.what;
+                for (size_t a = 0; a < c.rows[k].size(); ++a)
+                    EXPECT_EQ(isUndefinedCell(r.list.examples[k], a), c.rows[k][a] == U) << c.what;
+            }
+        }
+    }
+}
+
 TEST(StreamReaderExamples, StarFollowedByAnotherCharacterIsPutBack) {
     Read r = readBoth(
         "**ATTRIBUTES\n+ s: [*, b]\n+ d: [lo, hi]\ndecision: d\n**PREFERENCES\ns: gain\nd: gain\n"
@@ -434,22 +464,22 @@ TEST(StreamReaderRealTables, ReadsEveryTable) {
     struct Case {
         const char* name;
         size_t attributes;
-        size_t examples;  // 0: refused because of "?" (this reader knows no undefined values)
+        size_t examples;
+        size_t inactive;  // examples with "?"
         const char* decision;
-        const char* badValue;  // attribute and example of the first "?"
     } cases[] = {
-        {"windsor", 11, 546, "sale_price", ""},
-        {"windsor-mv", 11, 0, "sale_price", "'lot_size' in example 1"},
-        {"ERA-imposed", 9, 1000, "out1", ""},
-        {"ERA", 5, 1000, "out1", ""},
-        {"bank2-10-train-0", 65, 75, "rej_disc_10", ""},
-        {"prioritisation1", 10, 579, "Priority", ""},
-        {"prioritisation-2019-02-27", 9, 50, "Priority", ""},
-        {"prioritisation-2604v1", 9, 6853, "Priority", ""},
-        {"monuments", 14, 113, "Monument", ""},
-        {"students", 12, 0, "Overall", "'Physics' in example 2"},
-        {"bank-churn-4000", 12, 4000, "Exited", ""},
-        {"bank-churn-10000", 12, 10000, "Exited", ""},
+        {"windsor", 11, 546, 0, "sale_price"},
+        {"windsor-mv", 11, 546, 172, "sale_price"},
+        {"ERA-imposed", 9, 1000, 0, "out1"},
+        {"ERA", 5, 1000, 0, "out1"},
+        {"bank2-10-train-0", 65, 75, 0, "rej_disc_10"},
+        {"prioritisation1", 10, 579, 0, "Priority"},
+        {"prioritisation-2019-02-27", 9, 50, 0, "Priority"},
+        {"prioritisation-2604v1", 9, 6853, 0, "Priority"},
+        {"monuments", 14, 113, 0, "Monument"},
+        {"students", 12, 3000, 183, "Overall"},
+        {"bank-churn-4000", 12, 4000, 0, "Exited"},
+        {"bank-churn-10000", 12, 10000, 0, "Exited"},
     };
     for (const Case& c : cases) {
         std::string path = (data / (std::string(c.name) + ".isf")).string();
@@ -466,13 +496,11 @@ TEST(StreamReaderRealTables, ReadsEveryTable) {
             }
             ExampleList list;
             auto e = readExampleList(path, variant, h, list);
-            if (c.examples == 0) {
-                ASSERT_TRUE(e) << c.name;
-                EXPECT_EQ(e->message, std::string("Error: Bad value of attribute ") + c.badValue + " of file: " + path);
-                continue;
-            }
             ASSERT_FALSE(e) << c.name << ": " << e->message;
             EXPECT_EQ(list.examples.size(), c.examples) << c.name;
+            size_t inactive = 0;
+            for (const Example& x : list.examples) inactive += !x.active;
+            EXPECT_EQ(inactive, c.inactive) << c.name;
         }
     }
     std::string churn = (data / "bank-churn-10000.isf").string();

@@ -107,8 +107,11 @@ class Induction {
 public:
     Induction(const TableHeader& header, const ExampleList& examples, const MincoverSettings& settings,
               std::FILE* progress)
-        : settings_(settings), progress_(progress), n_(static_cast<int>(examples.examples.size())) {
+        : settings_(settings), progress_(progress), n_(static_cast<int>(examples.examples.size())), active_(n_) {
         decision_ = header.decisionAttribute();
+        // An inactive example (one with "?") is in no set and no count; it only keeps its position.
+        for (int e = 0; e < n_; ++e)
+            if (examples.examples[static_cast<size_t>(e)].active) active_.set(e);
         for (const Attribute& a : header.attributes) {
             if (!a.active || &a == decision_) continue;
             Column c;
@@ -131,7 +134,7 @@ public:
                     c.allCount.push_back(0);
                 }
                 c.rank[static_cast<size_t>(e)] = static_cast<int>(c.distinct.size()) - 1;
-                ++c.allCount.back();
+                if (active_.test(e)) ++c.allCount.back();
             }
             columns_.push_back(std::move(c));
         }
@@ -176,14 +179,15 @@ private:
         const Column& c = columns_[static_cast<size_t>(column)];
         ExampleSet s(n_);
         Condition cond{c.attribute, relation, value};
-        for (int e = 0; e < n_; ++e)
+        active_.forEach([&](int e) {
             if (cond.satisfiedBy(c.value[static_cast<size_t>(e)])) s.set(e);
+        });
         return s;
     }
 
     // Positive set (over R), covered set and measures from the rule's conditions.
     void recompute(Work& w, const ExampleSet& reference, int skip = -1) const {
-        w.covered = ExampleSet(n_, true);
+        w.covered = active_;
         for (size_t k = 0; k < w.covers.size(); ++k)
             if (static_cast<int>(k) != skip) w.covered &= w.covers[k];
         w.positive = reference;
@@ -239,7 +243,7 @@ private:
         while (!g.empty()) {
             Work rule;
             rule.positive = rSet;
-            rule.covered = ExampleSet(n_, true);
+            rule.covered = active_;
             rule.strength = rSet.count();
             std::vector<Block> blocks = candidates(g, direction);
             ExampleSet p = gSet;
@@ -396,7 +400,7 @@ private:
                 }
             if (!anyFails) continue;
 
-            ExampleSet other(n_, true);
+            ExampleSet other = active_;
             for (size_t j = 0; j < rule.covers.size(); ++j)
                 if (j != k) other &= rule.covers[j];
             vals.clear();
@@ -429,6 +433,7 @@ private:
     MincoverSettings settings_;
     std::FILE* progress_;
     int n_;
+    ExampleSet active_;  // the examples that take part: all but those with "?"
     const Attribute* decision_ = nullptr;
     std::vector<Column> columns_;
 };

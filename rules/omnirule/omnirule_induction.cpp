@@ -149,9 +149,10 @@ public:
         : header_(header), examples_(examples), settings_(settings), progress_(progress) {
         width_.examples = static_cast<int>(examples.examples.size());
         width_.words = (static_cast<size_t>(width_.examples) + 63) / 64;
-        all_.assign(width_.words, ~Word{0});
-        if (width_.examples % 64 && width_.words) all_.back() = (Word{1} << (width_.examples % 64)) - 1;
-        if (width_.words == 0) all_.clear();
+        // U is the active examples: one with "?" is in no set and no count; it only keeps its position.
+        all_.assign(width_.words, 0);
+        for (int x = 0; x < width_.examples; ++x)
+            if (examples.examples[static_cast<size_t>(x)].active) setBit(all_.data(), x);
     }
 
     void build(UnionTree& tree, int percent);
@@ -196,7 +197,7 @@ private:
     const OmniSettings& settings_;
     const OmniProgress& progress_;
     Width width_;
-    std::vector<Word> all_;
+    std::vector<Word> all_;  // the examples that take part
     int minStrength_ = 0;
 };
 
@@ -709,6 +710,7 @@ void Inducer::appendRules(const UnionTree& tree, RuleList& out) const {
                 Condition{&header_.attributes[static_cast<size_t>(c.attribute)], c.relation, c.value});
         }
         for (int x = 0; x < width_.examples; ++x) {
+            if (!testBit(all_.data(), x)) continue;
             bool covered = true;
             for (int i = 0; i < r.condCount && covered; ++i) {
                 const Cond& c = tree.premises[r.condBegin + static_cast<size_t>(i)];

@@ -147,6 +147,37 @@ TEST_F(WithProject, RuleParametersFollowTheLevel) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(WithProject, TablesWithUnknownValuesGiveRulesAndShowTheirCells) {
+    std::string text = tessel::test::readFile(isf);
+    text.replace(text.find("**END"), 5, "good ? bad good\nbad bad bad ?\n**END");
+    tessel::test::writeFile(isf, text);
+    ModuleRunner runner(ui, paths);
+    CRulesDoc d;
+    d.kindText = "Minimal cover rules";
+    ui.levels = {1.0};
+    ui.ruleTypes = {"certain"};
+    ASSERT_TRUE(d.open(isf, runner)) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_GT(d.rules.size(), 0u);
+    ASSERT_EQ(d.examples.examples.size(), 14u);
+    const auto& attributes = d.table.attributes;
+    EXPECT_EQ(valueText(attributes[1], d.examples.examples[12].values[1].number), "?");
+    EXPECT_EQ(valueText(attributes[3], d.examples.examples[13].values[3].number), "?");
+    const std::vector<int> original = d.originalClasses();
+    EXPECT_EQ(original[12], 2);
+    EXPECT_EQ(original[13], -1);
+
+    // A table the stream reader cannot read says so, not that it lacks a decision attribute.
+    text.replace(text.find("good ? bad good"), 15, "good odd bad good");
+    tessel::test::writeFile(isf, text);
+    CRulesDoc broken;
+    broken.resultFile = in("Students.rls");
+    EXPECT_FALSE(broken.open(isf, runner));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("Cannot read file " + isf + ".\nError: Bad value of attribute 'PHYSICS'", 0), 0u)
+        << ui.messages[0];
+}
+
 TEST_F(WithProject, ReplacingRulesAsksAndRemovesTheirClassifications) {
     ui.levels = {1.0};
     ui.ruleTypes = {"certain"};

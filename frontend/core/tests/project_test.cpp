@@ -230,6 +230,18 @@ TEST(ConfusionMatrixTest, CountsEveryFormOfAssignment) {
     }
 }
 
+TEST(ConfusionMatrixTest, ExamplesWithoutAKnownClassCountNowhere) {
+    // -1: the example's own decision is "?"; whatever it was assigned, it is in no figure.
+    ConfusionMatrix m({"A", "B"});
+    m.accumulate({one("", "A"), one("", "B"), two("<", "A", "B", ">"), ClassificationRecord{0, "", "", "", "", {}}},
+                 {0, -1, -1, -1});
+    EXPECT_EQ(m.sampleSize(), 1);
+    EXPECT_EQ(m.unclassified(), 0);
+    EXPECT_DOUBLE_EQ(m.incorrect(), 0);
+    EXPECT_EQ(m.classTotals(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(m.cell(0, 0), 1);
+}
+
 TEST(ConfusionMatrixTest, SummaryTextIsExact) {
     ConfusionMatrix m({"BAD", "GOOD"});
     m.accumulate({one("", "BAD"), one("", "GOOD"), one("", "GOOD"), two("<", "BAD", "GOOD", ">")}, {0, 0, 1, 1});
