@@ -365,6 +365,43 @@ private slots:
         QVERIFY(!v->item(2, 2)->font().bold());
     }
 
+    void examplesViewShowsUnknownCellsAsQuestionMarks() {
+        using tessel::Attribute;
+        using tessel::AttributeKind;
+        using tessel::Example;
+        tessel::frontend::CRulesDoc doc;
+        auto attribute = [](const char* name, AttributeKind kind, std::vector<std::string> values, int position) {
+            Attribute a;
+            a.name = name;
+            a.kind = kind;
+            a.values = std::move(values);
+            a.position = position;
+            a.decision = kind == AttributeKind::Qualitative;
+            return a;
+        };
+        doc.table.attributes = {attribute("size", AttributeKind::Integer, {}, 0),
+                                attribute("price", AttributeKind::Continuous, {}, 1),
+                                attribute("class", AttributeKind::Qualitative, {"bad", "good"}, 2)};
+        const double unknown = tessel::kUndefinedNumber;
+        auto example = [](std::vector<double> cells, bool active) {
+            Example e;
+            e.active = active;
+            for (double v : cells) e.values.push_back({v, 0});
+            return e;
+        };
+        doc.examples.examples = {example({3, 2.5, 1}, true), example({unknown, 1.5, unknown}, false),
+                                 example({1, unknown, 0}, false)};
+        doc.examples.header = &doc.table;
+        doc.classification = {{1, "", "good", "", "", {1}}, {1, "", "bad", "", "", {}}, {1, "", "bad", "", "", {2}}};
+        CExamplesView v(doc, true);
+        v.fillClassification();
+        QCOMPARE(rowOf(&v, 0), (QStringList{"1", "good", "good", "1", "3", "2.5", "good"}));
+        QCOMPARE(rowOf(&v, 1), (QStringList{"2", "?", "bad", "", "?", "1.5", "?"}));
+        QCOMPARE(rowOf(&v, 2), (QStringList{"3", "bad", "bad", "2", "1", "?", "bad"}));
+        v.sortOnColumn(4);  // an unknown integer sorts after every known one
+        QCOMPARE(rowTexts(&v, 4), (QStringList{"1", "3", "?"}));
+    }
+
     void confusionMatrixDialogShowsCellsAndTexts() {
         using tessel::frontend::ClassificationRecord;
         tessel::frontend::ConfusionMatrix m({"bad", "medium", "good"});
