@@ -179,9 +179,9 @@ private:
         const Column& c = columns_[static_cast<size_t>(column)];
         ExampleSet s(n_);
         Condition cond{c.attribute, relation, value};
-        active_.forEach([&](int e) {
+        for (int e = 0; e < n_; ++e)
             if (cond.satisfiedBy(c.value[static_cast<size_t>(e)])) s.set(e);
-        });
+        s &= active_;
         return s;
     }
 
