@@ -97,20 +97,26 @@ std::string generatedTable(uint32_t seed, int examples, int unknownEvery) {
     return s + "**END\n";
 }
 
-struct NamedTable {
-    std::string name;
+// The tables the property is checked on: two generated ones and the real tables with missing values
+// (empty when the real tables are not there).
+std::string tableText(const std::string& name) {
+    if (name == "generated_one_in_six") return generatedTable(7, 120, 6);
+    if (name == "generated_one_in_three") return generatedTable(11, 90, 3);
+    const fs::path file = test::sharedData() / (name + ".isf");
+    return !test::sharedData().empty() && fs::exists(file) ? test::readFile(file) : std::string();
+}
+
+// A run of the rule modules, the classifier and foldtest on one table.
+class MissingValues : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        for (const char* m : {"tessel", "approx", "mincover", "omnirule", "classifier", "foldtest"})
+            if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
+        text = tableText(GetParam());
+        if (text.empty()) GTEST_SKIP() << GetParam() << " is not there";
+    }
     std::string text;
 };
-
-// The tables given, then the real tables with missing values when they are there.
-std::vector<NamedTable> withRealTables(std::vector<NamedTable> tables) {
-    const fs::path data = test::sharedData();
-    for (const char* name : {"windsor-mv", "students"}) {
-        const fs::path file = data / (std::string(name) + ".isf");
-        if (!data.empty() && fs::exists(file)) tables.push_back({name, test::readFile(file)});
-    }
-    return tables;
-}
 
 // The "Positive support:" and "Negative support:" numbers of a rule file, mapped through position
 // (1-based number in the short table -> 1-based number in the full one); "Time:" masked.
@@ -196,82 +202,81 @@ InformationTable readValidated(const fs::path& file) {
     return reader.takeTable();
 }
 
-TEST(MissingValues, InactiveExamplesGiveWhatDeletedExamplesGive) {
-    for (const char* m : {"approx", "mincover", "omnirule", "classifier", "foldtest"})
-        if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
-    for (const NamedTable& c : withRealTables({{"generated, one in six", generatedTable(7, 120, 6)},
-                                               {"generated, one in three", generatedTable(11, 90, 3)}})) {
-        SCOPED_TRACE(c.name);
-        const Table table = Table::parse(c.text);
-        const std::vector<size_t> complete = table.complete();
-        ASSERT_LT(complete.size(), table.rows.size());  // some examples have "?"
-        test::TempDir dir;
-        const fs::path full = dir / "full", deleted = dir / "deleted";
-        fs::create_directories(full);
-        fs::create_directories(deleted);
-        test::writeFile(full / "t.isf", c.text);
-        test::writeFile(deleted / "t.isf", table.text(complete));
-        // The test table of the classifier: the complete examples.
-        test::writeFile(full / "test.isf", table.text(complete));
-        test::writeFile(deleted / "test.isf", table.text(complete));
+TEST_P(MissingValues, InactiveExamplesGiveWhatDeletedExamplesGive) {
+    const Table table = Table::parse(text);
+    const std::vector<size_t> complete = table.complete();
+    ASSERT_LT(complete.size(), table.rows.size());  // some examples have "?"
+    test::TempDir dir;
+    const fs::path full = dir / "full", deleted = dir / "deleted";
+    fs::create_directories(full);
+    fs::create_directories(deleted);
+    test::writeFile(full / "t.isf", text);
+    test::writeFile(deleted / "t.isf", table.text(complete));
+    // The test table of the classifier: the complete examples.
+    test::writeFile(full / "test.isf", table.text(complete));
+    test::writeFile(deleted / "test.isf", table.text(complete));
 
-        for (const RuleRun& r : kRuleRuns) {
-            SCOPED_TRACE(r.name);
-            std::string rules[2], decisions[2];
-            for (int side = 0; side < 2; ++side) {
-                const fs::path& folder = side == 0 ? full : deleted;
-                auto a = run(program("approx"), {"t.isf", "-l", r.level}, folder);
-                ASSERT_TRUE(fs::exists(folder / "t.apx")) << a.out << a.err;
-                std::vector<std::string> args = {"t.isf", "t.apx"};
-                args.insert(args.end(), r.args.begin(), r.args.end());
-                auto m = run(program(r.module), args, folder);
-                ASSERT_TRUE(fs::exists(folder / "t.rls")) << m.out << m.err;
-                rules[side] = mappedRules(test::readFile(folder / "t.rls"), side == 0 ? std::vector<size_t>{} : complete);
-                auto k = run(program("classifier"), {"t.isf", "t.rls", "test.isf"}, folder);
-                EXPECT_EQ(k.exitCode, 1) << k.out << k.err;
-                decisions[side] = classificationPart(folder / "test.cls");
-                for (const char* f : {"t.apx", "t.rls", "test.cls"}) fs::remove(folder / f);
-            }
-            EXPECT_NE(rules[0].find("[RULES]\n1:"), std::string::npos) << "no rules at all";
-            EXPECT_TRUE(rules[0] == rules[1]) << firstDifference(rules[0], rules[1]);
-            EXPECT_FALSE(decisions[0].empty());
-            EXPECT_TRUE(decisions[0] == decisions[1]) << firstDifference(decisions[0], decisions[1]);
+    for (const RuleRun& r : kRuleRuns) {
+        SCOPED_TRACE(r.name);
+        std::string rules[2], decisions[2];
+        for (int side = 0; side < 2; ++side) {
+            const fs::path& folder = side == 0 ? full : deleted;
+            auto a = run(program("approx"), {"t.isf", "-l", r.level}, folder);
+            ASSERT_TRUE(fs::exists(folder / "t.apx")) << a.out << a.err;
+            std::vector<std::string> args = {"t.isf", "t.apx"};
+            args.insert(args.end(), r.args.begin(), r.args.end());
+            auto m = run(program(r.module), args, folder);
+            ASSERT_TRUE(fs::exists(folder / "t.rls")) << m.out << m.err;
+            rules[side] = mappedRules(test::readFile(folder / "t.rls"), side == 0 ? std::vector<size_t>{} : complete);
+            // The trace of a real table runs to hundreds of megabytes: only the decisions count here.
+            auto k = run(program("classifier"), {"t.isf", "t.rls", "test.isf", "/dev/null"}, folder);
+            EXPECT_EQ(k.exitCode, 1) << k.out << k.err;
+            decisions[side] = classificationPart(folder / "test.cls");
+            for (const char* f : {"t.apx", "t.rls", "test.cls"}) fs::remove(folder / f);
         }
-
-        // Every example goes to exactly one testing file, "?" cells and all, and reads back as it was.
-        auto f = run(program("foldtest"), {"t.isf"}, full);
-        ASSERT_EQ(f.exitCode, 0) << f.out;
-        std::vector<Cells> folded;
-        for (int k = 1; k <= 10; ++k) {
-            const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
-            for (Cells& e : examplesOf(readValidated(full / ("t_" + n + "_t.isf")))) folded.push_back(std::move(e));
-        }
-        std::sort(folded.begin(), folded.end());
-        EXPECT_EQ(folded, examplesOf(readValidated(full / "t.isf")));
+        EXPECT_NE(rules[0].find("[RULES]\n1:"), std::string::npos) << "no rules at all";
+        EXPECT_TRUE(rules[0] == rules[1]) << firstDifference(rules[0], rules[1]);
+        EXPECT_FALSE(decisions[0].empty());
+        EXPECT_TRUE(decisions[0] == decisions[1]) << firstDifference(decisions[0], decisions[1]);
     }
+
+    // Every example goes to exactly one testing file, "?" cells and all, and reads back as it was.
+    auto f = run(program("foldtest"), {"t.isf"}, full);
+    ASSERT_EQ(f.exitCode, 0) << f.out;
+    std::vector<Cells> folded;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
+        for (Cells& e : examplesOf(readValidated(full / ("t_" + n + "_t.isf")))) folded.push_back(std::move(e));
+    }
+    std::sort(folded.begin(), folded.end());
+    EXPECT_EQ(folded, examplesOf(readValidated(full / "t.isf")));
 }
 
-TEST(MissingValues, CrossValidationCountsOnlyExamplesWithAKnownDecision) {
-    for (const char* m : {"tessel", "approx", "mincover", "classifier", "foldtest"})
-        if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
-    for (const NamedTable& c : withRealTables({{"generated", generatedTable(11, 90, 3)}})) {
-        SCOPED_TRACE(c.name);
-        const Table table = Table::parse(c.text);
-        size_t known = 0;
-        for (const std::string& row : table.rows) {
-            std::istringstream in(row);
-            std::string word, last;
-            while (in >> word) last = word;
-            known += last != "?";
-        }
-        test::TempDir dir;
-        test::writeFile(dir / "t.isf", c.text);
-        auto r = run(program("tessel"), {"cv", "t.isf"}, dir.path());
-        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-        EXPECT_NE(r.out.find("10 - CrossValidation - final results\n\n\nSample size\tCorrect"), std::string::npos);
-        EXPECT_NE(r.out.find("Ambiguous\n" + std::to_string(known) + "\t"), std::string::npos) << r.out;
+TEST_P(MissingValues, CrossValidationCountsOnlyExamplesWithAKnownDecision) {
+    const Table table = Table::parse(text);
+    size_t known = 0;
+    for (const std::string& row : table.rows) {
+        std::istringstream in(row);
+        std::string word, last;
+        while (in >> word) last = word;  // the decision is the last column of these tables
+        known += last != "?";
     }
+    test::TempDir dir;
+    test::writeFile(dir / "t.isf", text);
+    auto r = run(program("tessel"), {"cv", "t.isf"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("10 - CrossValidation - final results\n\n\nSample size\tCorrect"), std::string::npos);
+    EXPECT_NE(r.out.find("Ambiguous\n" + std::to_string(known) + "\t"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, MissingValues,
+                         ::testing::Values("generated_one_in_six", "generated_one_in_three", "windsor-mv", "students"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tessel
