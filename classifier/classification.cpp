@@ -78,10 +78,10 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
     classLines_.assign(n, std::string());
     uncoveredPlans_.assign(n, UncoveredPlan());
     // Inactive base examples (with "?") are in no coverage count and no class statistic.
-    Bits active(words_, 0);
+    activeBase_.assign(words_, 0);
     for (size_t i = 0; i < exampleCount_; ++i)
-        if (examples[i].active) active[i / 64] |= uint64_t{1} << (i % 64);
-    auto isActive = [&](size_t i) { return (active[i / 64] >> (i % 64) & 1) != 0; };
+        if (examples[i].active) activeBase_[i / 64] |= uint64_t{1} << (i % 64);
+    auto isActive = [&](size_t i) { return (activeBase_[i / 64] >> (i % 64) & 1) != 0; };
 
     for (size_t i = 0; i < exampleCount_; ++i) {
         if (!isActive(i)) continue;
@@ -94,9 +94,6 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
         }
     }
 
-    activeBase_.assign(words_, 0);
-    for (size_t i = 0; i < exampleCount_; ++i)
-        if (examples[i].active) activeBase_[i / 64] |= uint64_t{1} << (i % 64);
     int64_t mostFrequentCount = -1;
     for (size_t j = 0; j < n; ++j) {
         int64_t count = 0;

@@ -110,7 +110,7 @@ std::string tableText(const std::string& name) {
 class MissingValues : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        for (const char* m : {"tessel", "approx", "mincover", "omnirule", "classifier", "foldtest"})
+        for (const char* m : {"tessel", "approx", "mincover", "omnirule", "domlem", "classifier", "foldtest"})
             if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
         text = tableText(GetParam());
         if (text.empty()) GTEST_SKIP() << GetParam() << " is not there";
@@ -176,6 +176,9 @@ const RuleRun kRuleRuns[] = {
     {"mincover certain 1", "1", "mincover", {"certain", "1"}},
     {"mincover certain 0.8", "0.8", "mincover", {"certain", "0.8"}},
     {"mincover possible", "1", "mincover", {"possible"}},
+    {"domlem certain 1", "1", "domlem", {"certain", "1"}},
+    {"domlem certain 0.8", "0.8", "domlem", {"certain", "0.8"}},
+    {"domlem possible", "1", "domlem", {"possible"}},
     {"omnirule DRSA certain", "1", "omnirule", {"DRSA", "certain", "2", "3"}},
     {"omnirule DRSA possible", "1", "omnirule", {"DRSA", "possible", "2", "3"}},
     {"omnirule VC-DRSA", "0.8", "omnirule", {"VCDRSA", "-l", "0.8", "2", "3"}},
