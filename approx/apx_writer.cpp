@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "infotable/numbers.h"
+
 namespace tessel {
 
 namespace {
@@ -42,12 +44,8 @@ public:
         put(tmp, n);
         if (left) appendBlanks(pad);
     }
-    // printf "%f": snprintf keeps the rounding identical.
-    void putFixed(double v) {
-        char tmp[512];
-        int n = std::snprintf(tmp, sizeof tmp, "%f", v);
-        if (n > 0) put(tmp, std::min(static_cast<size_t>(n), sizeof tmp - 1));
-    }
+    // printf "%f".
+    void putFixed(double v) { put(formatFixed(v)); }
     // Whole-buffer access for the hot loops: make room, then write at cursor() and advance().
     char* cursor() { return buf_.data() + len_; }
     void advance(size_t n) { len_ += n; }

@@ -1,5 +1,7 @@
 #include "classifier/classifier_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +66,14 @@ int cannotWrite(const std::string& name) {
 bool closeWritten(File& file) {
     const bool failed = std::ferror(file.get()) != 0;
     return std::fclose(file.release()) == 0 && !failed;
+}
+
+// A debug file that is the null device ("/dev/null" given as the fourth argument, the way to skip
+// the trace): nobody reads it, so no trace is made at all.
+bool isNullDevice(std::FILE* file) {
+    struct stat opened {}, null {};
+    return file && fstat(fileno(file), &opened) == 0 && S_ISCHR(opened.st_mode) && stat("/dev/null", &null) == 0 &&
+           opened.st_rdev == null.st_rdev;
 }
 
 void writeConfusionMatrix(TextOut& debug, const Classification& classification, const std::vector<long long>& counts,
@@ -156,7 +166,7 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
     }
     {
         TextOut cls(clsFile.get());
-        TextOut debug(debugFile.get());
+        TextOut debug(isNullDevice(debugFile.get()) ? nullptr : debugFile.get());
 
         cls.put("[FILEINFO]\n");
         cls.put("Tessel Classifier module version " + buildDate() + "\n");

@@ -1,11 +1,10 @@
 #include "classifier/rls_grammar.h"
 
 #include <cctype>
-#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 #include "classifier/rls_context.h"
+#include "infotable/numbers.h"
 #include "rls_parser.hpp"
 
 int rls_yylex_init_extra(tessel::rls::detail::ParseContext* extra, void** scanner);
@@ -60,31 +59,9 @@ int readRules(std::FILE* in, Listener& listener, const char* scratchPath, ReadFa
 }
 
 double decimalValue(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    size_t end = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-            end = j;
-        }
-    }
-    // The prefix is a plain decimal number now; strtod_l keeps "." the decimal point whatever
-    // locale the program runs in.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string number(text.substr(start, end - start));
-    return strtod_l(number.c_str(), nullptr, cLocale);
+    double value = 0.0;
+    readLeadingDecimal(text, value);
+    return value;
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

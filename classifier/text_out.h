@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "infotable/numbers.h"
+
 namespace tessel::classifier {
 
 class TextOut {
@@ -38,8 +40,7 @@ public:
     }
     // printf "%g".
     void putG(double value) {
-        char text[32];
-        put(std::string_view(text, static_cast<size_t>(std::snprintf(text, sizeof text, "%g", value))));
+        if (file_) put(formatGeneral(value));
     }
 
     // Room for at least n bytes (n <= kMaxClaim) at the returned place; commit says how many of

@@ -74,7 +74,7 @@ int runDiscretisator(int argc, const char* const* argv) {
     if (argc >= 3) {
         if (std::strcmp(argv[2], "-o") != 0 || argc < 4) {
             std::fputs("Syntax error in command line\n", stdout);
-            return 1;
+            return 0;  // not 1: that is the code of a successful run
         }
         outputName = argv[3];
     } else {

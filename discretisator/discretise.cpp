@@ -6,42 +6,24 @@
 #include <cstdlib>
 
 #include "infotable/format.h"
+#include "infotable/numbers.h"
 
 namespace tessel::discretisator {
 
 double decimalValue(std::string_view text) {
-    size_t i = 0;
-    auto digits = [&]() {
-        size_t start = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        return i - start;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return 0.0;
-    size_t end = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() > 0) end = i;
-    }
-    const std::string number(text.substr(0, end));
-    return std::strtod(number.c_str(), nullptr);
+    double value = 0.0;
+    readLeadingDecimal(text, value);
+    return value;
 }
 
 std::string formatNumber(double value, bool integerAttribute) {
     if (integerAttribute && std::isfinite(value) && value == std::trunc(value)) {
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "%.0f", value + 0.0);  // + 0.0: no "-0"
-        return buf;
+        return formatFixed(value + 0.0, 0);  // + 0.0: no "-0"
     }
     for (int digits = 6; digits < 17; ++digits) {
         std::string text = formatDefault(value, digits);
-        if (std::strtod(text.c_str(), nullptr) == value) return text;
+        double back = 0.0;
+        if (readDecimal(text, back) && back == value) return text;
     }
     return formatDefault(value, 17);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foldtest/folds.h"
+#include "infotable/numbers.h"
 
 namespace tessel::foldtest {
 
@@ -51,7 +52,7 @@ std::vector<int> assignFoldsRandom(const std::vector<int>& sortedDecisions, int 
             const double o = left;
             // With nothing left to share no threshold exceeds the draw (and nothing is divided by 0).
             const double t = left > 0 ? ((l - 1) * o / n - dealt[static_cast<size_t>(l)]) / o : -1.0;
-            std::fprintf(out, "%f ~ %f, ", w, t);
+            std::fprintf(out, "%s ~ %s, ", formatFixed(w).c_str(), formatFixed(t).c_str());
             if (t > w || l == n) {
                 fold = l;
                 ++dealt[static_cast<size_t>(l)];

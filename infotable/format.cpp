@@ -8,22 +8,6 @@
 
 namespace tessel {
 
-std::string formatDefault(double value, int significantDigits) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", significantDigits, value);
-    std::string s(buf);
-    // Widen the exponent to three digits, as the suite's files have always shown it.
-    size_t e = s.find_first_of("eE");
-    if (e != std::string::npos && e + 2 <= s.size()) {
-        size_t digits = e + 2;  // after the sign
-        size_t count = s.size() - digits;
-        if (count < 3) s.insert(digits, 3 - count, '0');
-    }
-    return s;
-}
-
-std::string formatDefault(double value) { return formatDefault(value, 6); }
-
 std::string buildDate() { return __DATE__; }
 
 bool parseDecimalNumber(std::string_view text, double& value) {

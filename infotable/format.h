@@ -1,19 +1,14 @@
-// Small text helpers shared by every program: number formats, the build date of the banners,
-// the names of result files, and the date line of result files.
+// Small text helpers shared by every program: the build date of the banners, the names of result
+// files, and the date line of result files. The number formats live in numbers.h.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <string_view>
 
+#include "infotable/numbers.h"
+
 namespace tessel {
-
-// The default stream format: at most six significant digits, the shorter of plain and exponent
-// notation, the exponent written with at least three digits (1e+006, 1.5e-007).
-std::string formatDefault(double value);
-
-// Like formatDefault, but with the given number of significant digits (1..17).
-std::string formatDefault(double value, int significantDigits);
 
 // A number argument: an optional sign, digits with at most one ".", an optional exponent, and nothing
 // else (no blanks, "inf", "nan" or hexadecimal forms), read with "." as the decimal point whatever the

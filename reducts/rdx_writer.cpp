@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "infotable/numbers.h"
+
 namespace tessel::reducts {
 
 namespace {
@@ -24,9 +26,11 @@ std::string formatRdx(const std::vector<Word>& core, const SetArray& reducts, co
     appendNames(out, core.data(), core.size(), names);
     out += "}\n\n";
 
+    // "%-3.2f": two decimals are never narrower than three characters.
+    out += "Reducts of '" + isfName + "', decision '" + decisionName + "', beta=" + formatFixed(beta, 2) + ", " +
+           timeText + "\n";
+
     char number[64];
-    std::snprintf(number, sizeof number, "%-3.2f", beta);
-    out += "Reducts of '" + isfName + "', decision '" + decisionName + "', beta=" + number + ", " + timeText + "\n";
 
     for (std::size_t i = 0; i < reducts.size(); ++i) {
         std::snprintf(number, sizeof number, "%zu:\t{", i + 1);

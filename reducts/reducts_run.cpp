@@ -45,7 +45,8 @@ void printToleranceLine(const DecisionTable& t, std::FILE* out) {
             }
             tolerance = kBeta * (high - low);
         }
-        std::fprintf(out, "%-3.2f ", tolerance);
+        // "%-3.2f ": two decimals are never narrower than three characters.
+        std::fprintf(out, "%s ", formatFixed(tolerance, 2).c_str());
     }
     std::fputs("\n\n", out);
 }

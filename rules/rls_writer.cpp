@@ -29,7 +29,8 @@ void appendNumbers(std::string& out, const std::vector<int>& positions) {
 std::string formatExactNumber(double value) {
     for (int digits = 6; digits < 17; ++digits) {
         std::string text = formatDefault(value, digits);
-        if (std::strtod(text.c_str(), nullptr) == value) return text;
+        double back = 0.0;
+        if (readDecimal(text, back) && back == value) return text;
     }
     return formatDefault(value, 17);
 }

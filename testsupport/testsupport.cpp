@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ void writeFile(const fs::path& file, const std::string& content) {
 }
 
 RunResult run(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir,
-              const std::string& input) {
+              const std::string& input, size_t addressSpaceLimit) {
     RunResult result;
     int outPipe[2], errPipe[2], inPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
@@ -74,6 +75,10 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args, con
         close(outPipe[0]); close(outPipe[1]);
         close(errPipe[0]); close(errPipe[1]);
         if (chdir(workDir.c_str()) != 0) _exit(126);
+        if (addressSpaceLimit != 0) {
+            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         std::vector<std::string> argv{program.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;

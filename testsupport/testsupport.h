@@ -2,6 +2,7 @@
 // the way a user or the front-end would (argument vector, working folder, captured output).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,9 +34,10 @@ struct RunResult {
     std::string err;     // standard error
 };
 
-// Runs a program with the given arguments (not through a shell) in the given working folder.
+// Runs a program with the given arguments (not through a shell) in the given working folder; a
+// non-zero addressSpaceLimit caps the program's address space (in bytes), as "prlimit --as" does.
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
-              const std::filesystem::path& workDir, const std::string& input = {});
+              const std::filesystem::path& workDir, const std::string& input = {}, size_t addressSpaceLimit = 0);
 
 // Full path of a program of the suite in the build's bin folder.
 std::filesystem::path program(const std::string& name);

@@ -155,9 +155,10 @@ TEST(DiscretisatorProgram, RefusedRuns) {
         {"isf is a folder", {"sub", "t.dsc"}, kTable, kDsc, 255, kBanner + "Cannot open ISF file\n", ""},
         {"dsc is a folder", {"t.isf", "sub"}, kTable, kDsc, 255, kBanner + "Cannot open DSC file\n", ""},
         {"dsc syntax", {"t.isf", "t.dsc"}, kTable, "a: {\n1\n}\n", 255, kBanner, "syntax error\n"},
-        {"third argument not -o", {"t.isf", "t.dsc", "-O", "x.isf"}, kTable, kDsc, 1,
+        // 0, the code of the usage text: a refused command line must not end with 1, the success code.
+        {"third argument not -o", {"t.isf", "t.dsc", "-O", "x.isf"}, kTable, kDsc, 0,
          kBanner + "Syntax error in command line\n", ""},
-        {"-o without name", {"t.isf", "t.dsc", "-o"}, kTable, kDsc, 1, kBanner + "Syntax error in command line\n", ""},
+        {"-o without name", {"t.isf", "t.dsc", "-o"}, kTable, kDsc, 0, kBanner + "Syntax error in command line\n", ""},
         {"-o checked after the dsc file", {"t.isf", "t.dsc", "-x"}, kTable, "a: {\n1\n}\n", 255, kBanner,
          "syntax error\n"},
         {"qualitative bound not a value", {"t.isf", "t.dsc"}, kTable, "colour: {\nred purple\n}\n", 255, kBanner,

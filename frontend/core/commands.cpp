@@ -382,7 +382,7 @@ bool ProjectCommands::classify(ItemId rulesItem, const std::string& testFile, co
     const std::string written = resultName(testFile, "cls");
     const std::string saved = written + "1";
     if (original && exists(written)) moveFile(written, saved);
-    RunOutcome r = runner_.run(classificationCall(classifierProgram(), isf, rules, testFile), written);
+    RunOutcome r = runner_.run(classificationCall(classifierProgram(), isf, rules, testFile, paths.keepTraces), written);
     if (r != RunOutcome::Done) {
         if (original) moveFile(saved, written);
         if (r == RunOutcome::NotStarted) ui.showMessage(kClassifierMissing, MessageIcon::Error);

@@ -1,6 +1,8 @@
 #include "frontend/core/confusion_matrix.h"
 
-#include <cstdio>
+#include <string>
+
+#include "infotable/numbers.h"
 
 namespace tessel::frontend {
 
@@ -79,22 +81,20 @@ std::string ConfusionMatrix::summaryText() const {
     const double n = sampleSize_;
     const double correct = n - incorrect_ - unclassified_;
     // An empty sample has no shares: they are written as 0 rather than as "nan".
-    auto share = [&](double x) { return n > 0 ? x / n : 0.0; };
-    char buf[1024];
-    std::snprintf(buf, sizeof buf,
-                  "\r\nSample size\tCorrect\tPerc. Correct\tIncorrect\tPerc. Incorrect\tUnclassified\tPerc. "
-                  "Unclassified\tAmbiguous\tPerc. Ambiguous\r\n%d\t%.1f\t%.2f\t%.1f\t%.2f\t%d\t%.2f\t%d\t%.2f\r\n\r\n"
-                  "Overall classification error: %f\r\n\r\n",
-                  sampleSize_, correct, share(correct), incorrect_, share(incorrect_), unclassified_,
-                  share(unclassified_), ambiguous_, share(ambiguous_), share(unclassified_ + incorrect_));
-    std::string text = buf;
+    auto share = [&](double x) { return formatFixed(n > 0 ? x / n : 0.0, 2); };
+    std::string text =
+        "\r\nSample size\tCorrect\tPerc. Correct\tIncorrect\tPerc. Incorrect\tUnclassified\tPerc. "
+        "Unclassified\tAmbiguous\tPerc. Ambiguous\r\n";
+    text += std::to_string(sampleSize_) + "\t" + formatFixed(correct, 1) + "\t" + share(correct) + "\t" +
+            formatFixed(incorrect_, 1) + "\t" + share(incorrect_) + "\t" + std::to_string(unclassified_) + "\t" +
+            share(unclassified_) + "\t" + std::to_string(ambiguous_) + "\t" + share(ambiguous_) + "\r\n\r\n";
+    text += "Overall classification error: " + formatFixed(n > 0 ? (unclassified_ + incorrect_) / n : 0.0) +
+            "\r\n\r\n";
     const int k = classCount();
     for (int o = 0; o < k; ++o) {
-        for (int a = 0; a < k; ++a) {
-            std::snprintf(buf, sizeof buf, " | %d/%d", a == o ? classTotals_[static_cast<size_t>(o)] : 0,
-                          matrix_[static_cast<size_t>(o * k + a)]);
-            text += buf;
-        }
+        for (int a = 0; a < k; ++a)
+            text += " | " + std::to_string(a == o ? classTotals_[static_cast<size_t>(o)] : 0) + "/" +
+                    std::to_string(matrix_[static_cast<size_t>(o * k + a)]);
         text += " | \r\n";
     }
     return text;

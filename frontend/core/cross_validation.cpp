@@ -92,7 +92,8 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
 
         const std::string saved = cls + "1";
         moveFile(cls, saved);
-        RunOutcome c = runner_.run(classificationCall(classifierProgram(), names.learning, rls, names.testing), cls);
+        RunOutcome c = runner_.run(
+            classificationCall(classifierProgram(), names.learning, rls, names.testing, paths.keepTraces), cls);
         if (c != RunOutcome::Done) {
             moveFile(saved, cls);
             if (c == RunOutcome::NotStarted) ui.showMessage(kClassifierMissing, MessageIcon::Error);

@@ -1,7 +1,8 @@
 #include "frontend/core/module_commands.h"
 
-#include <cstdio>
 #include <filesystem>
+
+#include "infotable/numbers.h"
 
 namespace tessel::frontend {
 
@@ -37,12 +38,6 @@ std::string nameInFolder(const std::string& path, const std::string& folder) {
 
 namespace {
 
-std::string format(const char* fmt, double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
 std::string withExtension(const std::string& path, const char* ext) {
     return path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + ext;
 }
@@ -77,7 +72,7 @@ ModuleCall make(const std::string& program, const std::string& folder,
 
 ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level) {
     std::string dir = folderOf(isf);
-    return make(program, dir, {{nameInFolder(isf, dir), true}, {"-l", false}, {format("%lf", level), false}});
+    return make(program, dir, {{nameInFolder(isf, dir), true}, {"-l", false}, {formatFixed(level), false}});
 }
 
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive) {
@@ -95,7 +90,7 @@ ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, 
     std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), false},
                                                     {nameInFolder(withExtension(isf, "apx"), dir), false},
                                                     {ruleType, false}};
-    if (ruleType != "possible") words.push_back({format("%g", level), false});
+    if (ruleType != "possible") words.push_back({formatGeneral(level), false});
     return make(program, dir, words, false);
 }
 
@@ -110,21 +105,22 @@ ModuleCall allRulesCall(const std::string& program, const std::string& isf, doub
     } else {
         words.push_back({"VCDRSA", true});
         words.push_back({"-l", false});
-        words.push_back({format("%g", level), false});
+        words.push_back({formatGeneral(level), false});
     }
     words.push_back({std::to_string(maxLength), false});
-    words.push_back({format("%g", strength), false});
+    words.push_back({formatGeneral(strength), false});
     return make(program, dir, words);
 }
 
 ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
-                              const std::string& testIsf) {
+                              const std::string& testIsf, bool keepTraces) {
     // The base table is the problem file: the classifier runs in its folder; a test table
     // elsewhere keeps its whole path, and its classification file lands beside it.
     std::string dir = folderOf(baseIsf);
-    return make(program, dir,
-                {{nameInFolder(baseIsf, dir), true}, {nameInFolder(rules, dir), true},
-                 {nameInFolder(testIsf, dir), true}});
+    std::vector<std::pair<std::string, bool>> words{
+        {nameInFolder(baseIsf, dir), true}, {nameInFolder(rules, dir), true}, {nameInFolder(testIsf, dir), true}};
+    if (!keepTraces) words.push_back({kNullDevice, true});
+    return make(program, dir, words);
 }
 
 ModuleCall discretisationCall(const std::string& program, const std::string& isf, const std::string& dsc,
@@ -142,8 +138,8 @@ ModuleCall filterCall(const std::string& program, const std::string& rules, int 
                 {{nameInFolder(rules, dir), true},
                  {std::to_string(minStrength), false},
                  {"10000", false},
-                 {format("%g", minConfidence), false},
-                 {format("%g", 1.0), false},
+                 {formatGeneral(minConfidence), false},
+                 {formatGeneral(1.0), false},
                  {std::to_string(minLength), false},
                  {std::to_string(maxLength), false},
                  {"-o", false},

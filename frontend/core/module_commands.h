@@ -16,12 +16,17 @@ struct ModuleCall {
 };
 
 // The pathname settings with their value names, in the order they are stored: the nine of the
-// original front-end, then the sequential-covering rules module and the simple-scheme classifier.
+// original front-end, then the sequential-covering rules module and the simple-scheme classifier;
+// and how the classifier is run.
 struct PathnameSettings {
     std::string reducts, approximations, minimalCover, allRules, discretisator, classifier, crossValidation, filter,
         editor, domlem, simpleClassifier;
     static constexpr int kCount = 11;
     static const char* const kValueNames[kCount];
+    // The classifier's trace of every example (its debug file, beside the classification) is
+    // written only when asked for: it runs to gigabytes on large tables. Otherwise the classifier
+    // is given the null device as its debug file.
+    bool keepTraces = false;
     std::string* byIndex(int i);
     // An empty module setting means the module installed beside the front-end (appDir); an empty
     // editor setting means the desktop's opener.
@@ -42,8 +47,12 @@ ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, 
 // Level 1: the DRSA form; below 1: the VCDRSA form with the level option.
 ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
                         const std::string& ruleType, int maxLength, double strength);
+// Where output nobody asked for goes.
+inline constexpr const char* kNullDevice = "/dev/null";
+
+// Without keepTraces the classifier gets the null device as its debug file (a fourth argument).
 ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
-                              const std::string& testIsf);
+                              const std::string& testIsf, bool keepTraces);
 ModuleCall discretisationCall(const std::string& program, const std::string& isf, const std::string& dsc,
                               const std::string& outputIsf);
 ModuleCall filterCall(const std::string& program, const std::string& rules, int minStrength, double minConfidence,

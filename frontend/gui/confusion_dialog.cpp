@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/gui/sort_grid.h"
+#include "infotable/numbers.h"
 
 namespace tessel::gui {
 
@@ -51,7 +52,7 @@ void CConfusionMatrixDlg::SetCounts(const frontend::ConfusionMatrix& counts) {
     const int n = counts.sampleSize();
     const double i = counts.incorrect();
     const int u = counts.unclassified();
-    labels_[0]->setText(QString::asprintf("Overall classification error: %f", n ? (u + i) / n : 0.0));
+    labels_[0]->setText(QString::fromStdString("Overall classification error: " + formatFixed(n ? (u + i) / n : 0.0)));
     labels_[1]->setText(QString::asprintf("Correct decision: %d", static_cast<int>(n - i - u)));
     labels_[3]->setText(QString::asprintf("Unclassifed examples: %d", u));
     labels_[5]->setText(QString::asprintf("Incorrect decision: %d", static_cast<int>(i)));

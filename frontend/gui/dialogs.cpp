@@ -15,14 +15,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "frontend/core/commands.h"
+#include "infotable/numbers.h"
 
 namespace tessel::gui {
 
 QString checkReal(const QString& text, double low, double high, double& value) {
-    bool ok = false;
-    double v = text.trimmed().toDouble(&ok);
-    if (!ok) return QStringLiteral("Please enter a number.");
+    // The suite's own form whatever the locale: "0.8", not "0,8"; no "nan" or "inf".
+    double v = 0;
+    if (!readDecimal(text.trimmed().toStdString(), v) || !std::isfinite(v)) return QStringLiteral("Please enter a number.");
     if (v < low || v > high) return QStringLiteral("Please enter a number between %1 and %2.").arg(low).arg(high);
     value = v;
     return {};

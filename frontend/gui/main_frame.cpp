@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -276,6 +277,12 @@ void CMainFrame::readSettings() {
         // A value never stored means the module beside the program; a value stored empty stays empty.
         *paths_.byIndex(i) = s.contains(key) ? s.value(key).toString().toStdString() : *fallback.byIndex(i);
     }
+    s.endGroup();
+    // The classifier's traces run to gigabytes: kept only when the user asked for them.
+    const bool keep = s.value(QStringLiteral("Options/KeepClassifierTraces"), false).toBool();
+    paths_.keepTraces = keep;
+    QSignalBlocker quiet(actions_["keepTraces"]);
+    actions_["keepTraces"]->setChecked(keep);
     updateCommands();
 }
 
@@ -289,10 +296,21 @@ bool CMainFrame::writeSettings() {
     return s.status() == QSettings::NoError && s.isWritable();
 }
 
+void CMainFrame::onKeepTraces(bool keep) {
+    paths_.keepTraces = keep;
+    QSettings s(kOrganization, kApplication);
+    s.setValue(QStringLiteral("Options/KeepClassifierTraces"), keep);
+    s.sync();
+    if (s.status() != QSettings::NoError || !s.isWritable())
+        ui_.showMessage("Warning: cannot store configuration! ", frontend::MessageIcon::Information);
+}
+
 void CMainFrame::onPathnames() {
     CPathnamesDlg dlg(paths_, defaults(), this);
     if (dlg.exec() != QDialog::Accepted) return;
+    const bool keepTraces = paths_.keepTraces;
     paths_ = dlg.settings();
+    paths_.keepTraces = keepTraces;
     if (!writeSettings())
         ui_.showMessage("Warning: cannot store configuration! ", frontend::MessageIcon::Information);
     updateCommands();
@@ -373,6 +391,10 @@ void CMainFrame::createActions() {
 
     a = make("pathnames", QStringLiteral("&Pathnames"), {}, QStringLiteral("Select pathnames for calculation modules"));
     connect(a, &QAction::triggered, this, &CMainFrame::onPathnames);
+    a = make("keepTraces", QStringLiteral("Keep Classifier &Traces"), {},
+             QStringLiteral("Keep the classifier's trace of every example (a .dbg file beside each classification)"));
+    a->setCheckable(true);
+    connect(a, &QAction::toggled, this, &CMainFrame::onKeepTraces);
 
     // Choices beyond the original front-end, read when a command runs: the decision scheme of the
     // classifications and the rules of the cross-validation's folds.
@@ -498,6 +520,7 @@ void CMainFrame::createMenus() {
 
     QMenu* options = add("Options", QStringLiteral("&Options"));
     options->addAction(actions_["pathnames"]);
+    options->addAction(actions_["keepTraces"]);
 
     QMenu* window = add("Window", QStringLiteral("&Window"));
     for (const char* k : {"newWindow", "cascade", "tile", "arrangeIcons"}) window->addAction(actions_[k]);

@@ -67,10 +67,13 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Start-up after the window is shown: the pathname settings.
+    // Start-up after the window is shown: the pathname settings and whether the classifier keeps its
+    // traces.
     void readSettings();
     // Pathnames dialog: OK stores the values.
     void onPathnames();
+    // Options > Keep Classifier Traces: stored at once.
+    void onKeepTraces(bool keep);
     bool writeSettings();
 
     frontend::PathnameSettings& paths() { return paths_; }

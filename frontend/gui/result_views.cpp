@@ -14,6 +14,8 @@
 #include <cctype>
 #include <climits>
 
+#include "infotable/numbers.h"
+
 namespace tessel::gui {
 
 using frontend::ApproximationData;
@@ -25,7 +27,7 @@ namespace {
 
 QString str(const std::string& s) { return QString::fromStdString(s); }
 QString num(int v) { return QString::number(v); }
-QString realText(double v) { return QString::asprintf("%g", v); }
+QString realText(double v) { return QString::fromStdString(formatGeneral(v)); }
 
 // The caption colours of the highlighted cells.
 const QColor kActiveCaption(0, 84, 227), kActiveCaptionText(Qt::white);

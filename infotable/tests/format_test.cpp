@@ -6,16 +6,6 @@
 namespace tessel {
 namespace {
 
-TEST(FormatDefault, SixSignificantDigitsAndThreeDigitExponent) {
-    struct Case { double value; const char* text; } cases[] = {
-        {0.0, "0"},          {1.0, "1"},           {0.5, "0.5"},        {1.0 / 3.0, "0.333333"},
-        {123456.0, "123456"}, {1234567.0, "1.23457e+006"}, {1e6, "1e+006"}, {1e-5, "1e-005"},
-        {-2.5e-7, "-2.5e-007"}, {1e100, "1e+100"}, {1e-300, "1e-300"}, {0.0001, "0.0001"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(formatDefault(c.value), c.text) << c.value;
-    EXPECT_EQ(formatDefault(1234567.0, 7), "1234567");
-}
-
 TEST(ResultNames, CutAfterTheLastDotOrDropThreeCharacters) {
     EXPECT_EQ(resultNameAfterLastDot("C:\\Data\\test.isf", "apx"), "C:\\Data\\test.apx");
     EXPECT_EQ(resultNameAfterLastDot("a.b/c.isf", "err"), "a.b/c.err");

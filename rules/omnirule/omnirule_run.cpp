@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "infotable/format.h"
+#include "infotable/numbers.h"
 #include "infotable/stream_reader.h"
 #include "rules/omnirule/omnirule_apx_reader.h"
 #include "rules/rls_writer.h"
@@ -152,7 +153,7 @@ OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments)
                 break;
             case Expect::Level:
                 if (isDecimal(line)) {
-                    cl.level = std::strtod(line.c_str(), nullptr);
+                    readDecimal(line, cl.level);
                     expect = Expect::Length;
                 } else {
                     taken = false;
@@ -171,7 +172,7 @@ OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments)
                 // A further number replaces the strength.
                 if (isDecimal(line)) {
                     cl.strengthGiven = true;
-                    cl.strength = std::strtod(line.c_str(), nullptr);
+                    readDecimal(line, cl.strength);
                 } else {
                     taken = false;
                 }

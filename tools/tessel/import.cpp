@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include "infotable/numbers.h"
+
 namespace tessel::import {
 
 namespace {
@@ -68,28 +70,11 @@ bool parseInt32(const std::string& s, long long& value) {
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-// A decimal number: sign, digits, optional fraction, optional exponent; nothing else.
+// A decimal number: sign, digits, optional fraction, optional exponent; nothing else (no blank
+// before it either).
 bool parseDecimal(const std::string& s, double& value) {
-    size_t i = 0, n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && isDigit(s[i])) ++i, ++digits;
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && isDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        size_t expDigits = 0;
-        while (i < n && isDigit(s[i])) ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    if (i != n) return false;
-    errno = 0;
-    value = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(value);
+    if (s.empty() || !(s[0] == '+' || s[0] == '-' || s[0] == '.' || isDigit(s[0]))) return false;
+    return readDecimal(s, value) && std::isfinite(value);
 }
 
 std::string shortestDouble(double v) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "frontend/core/commands.h"
+#include "infotable/numbers.h"
+#include "infotable/out_of_memory.h"
 #include "tools/tessel/import.h"
 
 extern char** environ;
@@ -50,7 +52,7 @@ const Module kModules[] = {
 
 const char kCvUsage[] =
     "Usage: tessel cv FILE.isf [--level L] [--rule-type certain|possible] [--rules mincover|domlem]\n"
-    "                [--scheme score|simple] [--project OUT.brx] [--verbose]\n"
+    "                [--scheme score|simple] [--project OUT.brx] [--keep-traces] [--verbose]\n"
     "  10-fold cross-validation of minimal cover rules, as the front-end runs it: foldtest splits\n"
     "  FILE.isf into FILE_01_l.isf ... FILE_10_t.isf beside it; for every fold approx and mincover\n"
     "  induce rules from the learning file and classifier classifies the testing file. Prints the\n"
@@ -61,6 +63,8 @@ const char kCvUsage[] =
     "                   (sequential covering)\n"
     "  --scheme S       the classifier's decision scheme: score (default) or simple\n"
     "  --project F      also save the project with the folds and their results as F\n"
+    "  --keep-traces    keep the classifier's trace of every example (FILE_NN_t.dbg, which can run to\n"
+    "                   gigabytes); without it the classifier writes no trace\n"
     "  --verbose        show what the modules print (on standard error)\n"
     "Exit code 0 when all ten folds were counted.\n";
 
@@ -149,7 +153,7 @@ public:
             }
             std::printf("\n");
         }
-        std::printf("Overall classification error: %f\n", n > 0 ? (u + i) / n : 0.0);
+        std::printf("Overall classification error: %s\n", tessel::formatFixed(n > 0 ? (u + i) / n : 0.0).c_str());
         std::printf("Correct decision: %d\n", static_cast<int>(n - i - u));
         std::printf("Unclassifed examples: %d\n", m.unclassified());
         std::printf("Incorrect decision: %d\n", static_cast<int>(i));
@@ -174,6 +178,7 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
     double level = 1;
     std::string ruleType = "certain";
     std::string rulesMethod = "mincover", scheme = "score";
+    bool keepTraces = false;
     TextUi ui;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -186,9 +191,7 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
         };
         if (a == "--level") {
             std::string v = value("--level");
-            char* end = nullptr;
-            level = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || !(level >= 0 && level <= 1)) {
+            if (!tessel::readDecimal(v, level) || !(level >= 0 && level <= 1)) {
                 std::fprintf(stderr, "tessel cv: the level must be a number from 0 to 1, not '%s'\n", v.c_str());
                 return 2;
             }
@@ -212,6 +215,8 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
             }
         } else if (a == "--project") {
             project = value("--project");
+        } else if (a == "--keep-traces") {
+            keepTraces = true;
         } else if (a == "--verbose") {
             ui.verbose = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -234,6 +239,7 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
     fe::CProjectDoc doc;
     fe::ProjectTree tree;
     fe::PathnameSettings paths = fe::PathnameSettings::defaults(appDir.string());
+    paths.keepTraces = keepTraces;
     fe::ProjectCommands commands(doc, tree, ui, paths);
     if (rulesMethod == "domlem") commands.foldRules = fe::ProjectCommands::FoldRules::Domlem;
     commands.simpleScheme = scheme == "simple";
@@ -258,9 +264,7 @@ int crossValidation(int argc, char** argv, const std::filesystem::path& appDir) 
     return result.completed ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
     if (argc < 2) {
         usage(stderr);
         return 2;
@@ -296,4 +300,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessel: unknown command '%s'\n", command.c_str());
     usage(stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Out of memory in the command itself: a failure like any other.
+    return tessel::runOrReportOutOfMemory(1, [&] { return runCommand(argc, argv); });
 }

@@ -263,7 +263,10 @@ TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     ResultFile* f = doc.findProblemFile(isf)->findResult((dir / "elsewhere" / "Far.cls").string());
     ASSERT_NE(f, nullptr) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(f->testFile, far);
-    EXPECT_NE(ui.info.find("\"Students.isf\" \"Students.rls\" \"" + far + "\"\r\n"), std::string::npos);
+    // No trace unless asked for: the classifier's debug file is the null device.
+    EXPECT_NE(ui.info.find("\"Students.isf\" \"Students.rls\" \"" + far + "\" \"/dev/null\"\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "Far.dbg"));
+    EXPECT_FALSE(fs::exists(in("Students.dbg")));
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "output.tmp"));
     EXPECT_TRUE(fs::exists(in("output.tmp")));
 

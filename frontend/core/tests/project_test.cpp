@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 
 #include "frontend/core/confusion_matrix.h"
 #include "frontend/core/execute.h"
 #include "frontend/core/module_commands.h"
 #include "frontend/core/project.h"
 #include "frontend/core/project_tree.h"
+#include "testsupport/comma_locale.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::frontend {
@@ -280,8 +282,12 @@ TEST(ModuleCommands, TextAndArgumentsOfEveryCall) {
         {"all rules, level below 1", allRulesCall("/opt/t/omnirule", isf, 0.99, "certain", 2, 0),
          "\"/opt/t/omnirule\" \"Table.ISF\" \"Table.apx\" \"VCDRSA\" -l 0.99 2 0",
          {"Table.ISF", "Table.apx", "VCDRSA", "-l", "0.99", "2", "0"}},
-        {"classification, test table elsewhere", classificationCall("/opt/t/classifier", isf, dir + "/Table.rls",
-                                                                    "/other/test.isf"),
+        {"classification, test table elsewhere, no traces",
+         classificationCall("/opt/t/classifier", isf, dir + "/Table.rls", "/other/test.isf", false),
+         "\"/opt/t/classifier\" \"Table.ISF\" \"Table.rls\" \"/other/test.isf\" \"/dev/null\"",
+         {"Table.ISF", "Table.rls", "/other/test.isf", "/dev/null"}},
+        {"classification keeping its traces",
+         classificationCall("/opt/t/classifier", isf, dir + "/Table.rls", "/other/test.isf", true),
          "\"/opt/t/classifier\" \"Table.ISF\" \"Table.rls\" \"/other/test.isf\"",
          {"Table.ISF", "Table.rls", "/other/test.isf"}},
         {"discretisation", discretisationCall("/opt/t/discretisator", isf, dir + "/c.dsc", dir + "/out.isf"),
@@ -298,6 +304,30 @@ TEST(ModuleCommands, TextAndArgumentsOfEveryCall) {
         EXPECT_EQ(c.call.args, c.args);
         EXPECT_EQ(c.call.workDir, dir);
     }
+}
+
+// The front-end runs inside Qt, which sets the C library's locale from the environment: in a locale
+// whose decimal mark is a comma the command lines and texts keep the suite's numbers.
+TEST(ModuleCommands, NumbersStayTheSuitesUnderACommaLocale) {
+    auto texts = [] {
+        ConfusionMatrix m({"BAD", "GOOD"});
+        m.accumulate({one("", "BAD"), one("", "GOOD"), two("<", "BAD", "GOOD", ">")}, {0, 1, 1});
+        return std::vector<std::string>{approximationsCall("approx", "t.isf", 0.8).commandLine,
+                                        minimalCoverCall("mincover", "t.isf", "certain", 0.85).commandLine,
+                                        allRulesCall("omnirule", "t.isf", 0.75, "certain", 2, 12.5).commandLine,
+                                        filterCall("filter", "r.rls", 2, 0.5, 1, 4, "f.rls").commandLine,
+                                        m.summaryText()};
+    };
+    const std::string original = std::setlocale(LC_ALL, nullptr);
+    const std::vector<std::string> underC = texts();
+    EXPECT_EQ(underC[0], "\"approx\" \"t.isf\" -l 0.800000");
+    if (!test::useCommaLocale()) {
+        std::setlocale(LC_ALL, original.c_str());
+        GTEST_SKIP() << test::kNoCommaLocale;
+    }
+    const std::vector<std::string> underComma = texts();
+    std::setlocale(LC_ALL, original.c_str());
+    EXPECT_EQ(underComma, underC);
 }
 
 class Collecting : public CExecute {

@@ -11,10 +11,13 @@
 #include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,6 +29,7 @@
 #include "frontend/gui/project_window.h"
 #include "frontend/gui/result_views.h"
 #include "frontend/gui/sort_grid.h"
+#include "testsupport/comma_locale.h"
 #include "dialog_driver.h"
 
 using namespace tessel::gui;
@@ -938,7 +942,135 @@ private slots:
         QCOMPARE(next.recentFiles(), frame.recentFiles());
     }
 
+    // The classifier's trace is written only when Options > Keep Classifier Traces is on; the
+    // setting is kept for the next run.
+    void classifierTracesOnlyOnRequest() {
+        CMainFrame frame;
+        frame.show();
+        useBuiltModules(frame);
+        QTemporaryDir dir;
+        const QString isf = dir.filePath(QStringLiteral("students.isf"));
+        QVERIFY(QFile::copy(students_, isf));
+        const QString trace = dir.filePath(QStringLiteral("students.dbg"));
+        DialogDriver driver;
+        CChildFrame* p = frame.newProject();
+        const ItemId rules = approximationsAndRules(frame, p, driver, isf);
+        QVERIFY(rules != 0);
+        bool first = true;
+        auto reclassify = [&] {
+            if (!first) driver.then(pressOk());  // the older classification is replaced
+            first = false;
+            driver.then(pressCancel());  // the confusion matrix
+            command(frame, p, rules, Command::ReclassifyOriginalFile);
+            wait(driver);
+        };
+        QVERIFY(!frame.action("keepTraces")->isChecked());
+        reclassify();
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("students.cls"))));
+        QVERIFY(!QFileInfo::exists(trace));
+        QVERIFY(frame.infoBar()->content().contains(QStringLiteral("\"/dev/null\"")));
+
+        frame.action("keepTraces")->trigger();
+        QVERIFY(frame.paths().keepTraces);
+        reclassify();
+        QVERIFY(QFileInfo::exists(trace));
+        QFile kept(trace);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().startsWith(":object 1\n"));
+        CMainFrame next;
+        next.readSettings();
+        QVERIFY(next.action("keepTraces")->isChecked());
+        QVERIFY(next.paths().keepTraces);
+
+        frame.action("keepTraces")->trigger();
+        QVERIFY(!frame.paths().keepTraces);
+        QVERIFY(QFile::remove(trace));
+        reclassify();
+        QVERIFY(!QFileInfo::exists(trace));
+        QCOMPARE(driver.unexpected, QStringList());
+    }
+
+    // Qt sets the C library's locale from the environment. Under a locale whose decimal mark is a
+    // comma, approximations, rules, reclassification, cross-validation and all rules at levels
+    // below 1 write the same files and the same information text as under the "C" locale.
+    void commaLocaleWritesWhatTheCLocaleWrites() {
+        const QByteArray original = setlocale(LC_ALL, nullptr);
+        const char* comma = tessel::test::useCommaLocale();
+        setlocale(LC_ALL, original.constData());
+        if (!comma) QSKIP(tessel::test::kNoCommaLocale);
+
+        QMap<QString, QString> underC, underComma;
+        QString infoC, infoComma;
+        runInLocale("C", QStringLiteral("locale C"), underC, infoC);
+        if (QTest::currentTestFailed()) return;
+        runInLocale(comma, QStringLiteral("locale comma"), underComma, infoComma);
+        setlocale(LC_ALL, original.constData());
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(underC.contains(QStringLiteral("students.apx")));
+        QVERIFY(underC.contains(QStringLiteral("students_10_t.cls")));
+        QCOMPARE(underComma.keys(), underC.keys());
+        for (const QString& name : underC.keys()) QCOMPARE(name + "\n" + underComma[name], name + "\n" + underC[name]);
+        QCOMPARE(infoComma, infoC);
+    }
+
 private:
+    // A table added to the project, its approximations and its minimal cover rules at level 0.8;
+    // the rules' item.
+    ItemId approximationsAndRules(CMainFrame& frame, CChildFrame* p, DialogDriver& driver, const QString& isf) {
+        p->commands().addProblemFileIfNew(isf.toStdString());
+        const ItemId root = rootOf(p, isf);
+        driver.then(level(QStringLiteral("0.8")));
+        command(frame, p, root, Command::CalculateApproximations);
+        wait(driver);
+        driver.then(level(QStringLiteral("0.8")));
+        command(frame, p, root, Command::CalculateMinimalCoverRules);
+        wait(driver);
+        return childOf(p, root, isf.left(isf.size() - 3) + QStringLiteral("rls"));
+    }
+
+    // The calculations of the comma-locale test in a folder of their own; the files written there
+    // and the information text, with dates, times and the folder masked.
+    void runInLocale(const char* locale, const QString& folder, QMap<QString, QString>& files, QString& info) {
+        QVERIFY(setlocale(LC_ALL, locale));
+        QDir(work_.path()).mkdir(folder);
+        const QString path = work_.filePath(folder);
+        const QString isf = path + QStringLiteral("/students.isf");
+        QVERIFY(QFile::copy(students_, isf));
+        CMainFrame frame;
+        frame.show();
+        useBuiltModules(frame);
+        DialogDriver driver;
+        CChildFrame* p = frame.newProject();
+        const ItemId rules = approximationsAndRules(frame, p, driver, isf);
+        QVERIFY(rules != 0);
+        const ItemId root = rootOf(p, isf);
+        driver.then(pressCancel());  // the confusion matrix
+        command(frame, p, rules, Command::ReclassifyOriginalFile);
+        wait(driver);
+        driver.then(level(QStringLiteral("0.8")));
+        driver.then(pressCancel());
+        command(frame, p, root, Command::CrossValidation);
+        wait(driver);
+        driver.then(pressOk());  // the rules and their classification are replaced
+        driver.then(level(QStringLiteral("0.75")));
+        driver.then(limits(QStringLiteral("2"), QStringLiteral("12.5")));
+        command(frame, p, root, Command::CalculateAllRules);
+        wait(driver);
+        QCOMPARE(driver.unexpected, QStringList());
+        auto masked = [&](QString text) {
+            text.replace(path, QStringLiteral("FOLDER"));
+            static const QRegularExpression times(QStringLiteral("^(Date|Time): .*$"), QRegularExpression::MultilineOption);
+            return text.replace(times, QStringLiteral("\\1: ..."));
+        };
+        for (const QString& name : QDir(path).entryList(QDir::Files)) {
+            QFile f(path + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            files[name] = masked(QString::fromUtf8(f.readAll()));
+        }
+        info = masked(frame.infoBar()->content());
+        mdiCloseAll(frame);
+    }
+
     void mdiCloseAll(CMainFrame& frame) {
         for (CChildFrame* p : frame.projects()) p->close();
         QCoreApplication::processEvents();
@@ -947,6 +1079,14 @@ private:
 };
 
 int main(int argc, char** argv) {
+    // The run of these tests under a comma locale (see CMakeLists.txt) means something only where
+    // that locale exists: otherwise it is skipped, saying why.
+    if (qEnvironmentVariableIsSet("BRAX_TESTS_NEED_COMMA_LOCALE") &&
+        (!setlocale(LC_ALL, "") || *localeconv()->decimal_point != ',')) {
+        std::fprintf(stderr, "Skipped: the locale %s with a decimal comma is not installed "
+                             "(localedef -i de_DE -f UTF-8 de_DE.UTF-8)\n", qgetenv("LC_ALL").constData());
+        return 77;
+    }
     // Settings of the tests stay out of the user's own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

@@ -1,7 +1,10 @@
 // The tessel command: help texts, the modules' exit codes, and the cross-validation without a window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testsupport/testsupport.h"
 
@@ -26,18 +29,49 @@ TEST(TesselCommand, ExplainsItself) {
     EXPECT_NE(run(program("tessel"), {"cv", "t.isf", "--level", "2"}, dir.path()).exitCode, 0);
 }
 
+// Every module through tessel: its success is 0, and every failure a non-zero code, out of memory
+// included (the module's own code, or 2 when the module ended with 0 without succeeding).
 TEST(TesselCommand, ModulesSucceedWithZeroAndFailWithNonZero) {
-    for (const char* m : {"approx", "mincover", "classifier"})
+    for (const char* m : {"approx", "mincover", "omnirule", "classifier", "discretisator", "foldtest", "filter"})
         if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
     tessel::test::TempDir dir;
     fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "t.isf");
-    EXPECT_EQ(run(program("tessel"), {"approx", "t.isf"}, dir.path()).exitCode, 0);
-    EXPECT_EQ(run(program("tessel"), {"mincover", "t.isf", "t.apx", "certain", "1"}, dir.path()).exitCode, 0);
-    // The classifier itself ends with 1 after a successful run.
-    EXPECT_EQ(run(program("classifier"), {"t.isf", "t.rls", "t.isf"}, dir.path()).exitCode, 1);
-    EXPECT_EQ(run(program("tessel"), {"classifier", "t.isf", "t.rls", "t.isf"}, dir.path()).exitCode, 0);
-    EXPECT_NE(run(program("tessel"), {"classifier", "t.isf", "missing.rls", "t.isf"}, dir.path()).exitCode, 0);
-    EXPECT_NE(run(program("tessel"), {"classifier"}, dir.path()).exitCode, 0);
+    dir.write("t.dsc", "none: {\n1 2\n}\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* memoryBudget;  // omnirule's, when not null
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"approx", "t.isf"}, nullptr, 0},
+        {{"approx", "t.isf", "-l"}, nullptr, 1},  // usage
+        {{"mincover", "t.isf", "t.apx", "certain", "1"}, nullptr, 0},
+        {{"mincover", "t.isf", "t.apx", "sure"}, nullptr, 1},
+        {{"classifier", "t.isf", "t.rls", "t.isf"}, nullptr, 0},  // the classifier's own success is 1
+        {{"classifier", "t.isf", "missing.rls", "t.isf"}, nullptr, 255},
+        {{"classifier"}, nullptr, 255},
+        {{"filter", "t.rls", "1", "10000", "0", "1", "1", "10", "-o", "f.rls"}, nullptr, 0},
+        {{"filter", "t.rls", "1000", "10000", "0", "1", "1", "10", "-o", "f.rls"}, nullptr, 1},  // no rule within
+        {{"omnirule", "t.isf", "t.apx", "DRSA", "certain", "2", "0"}, nullptr, 0},  // its own success is 1
+        {{"omnirule", "t.isf", "t.apx"}, nullptr, 255},
+        {{"omnirule", "t.isf", "t.apx", "DRSA", "certain", "2", "0"}, "4K", 255},  // out of memory
+        {{"discretisator", "t.isf", "t.dsc", "-o", "d.isf"}, nullptr, 0},        // its own success is 1
+        {{"discretisator", "t.isf", "t.dsc", "-x"}, nullptr, 2},                 // ended with 0, no success
+        {{"foldtest", "t.isf"}, nullptr, 0},
+        {{"foldtest", "missing.isf"}, nullptr, 255},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace + (c.memoryBudget ? std::string("with budget ") + c.memoryBudget : ""));
+        if (c.memoryBudget) setenv("TESSEL_OMNIRULE_MEMORY", c.memoryBudget, 1);
+        const auto r = run(program("tessel"), c.args, dir.path());
+        unsetenv("TESSEL_OMNIRULE_MEMORY");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        if (c.memoryBudget) {
+            EXPECT_NE(r.out.find("Out of memory!"), std::string::npos) << r.out;
+        }
+    }
 }
 
 TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
@@ -53,6 +87,8 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
         std::string n = (k < 10 ? "0" : "") + std::to_string(k);
         for (const char* suffix : {"_l.isf", "_t.isf", "_l.rls", "_t.cls"})
             EXPECT_TRUE(fs::exists(folder / ("students_" + n + suffix))) << n << suffix;
+        // The classifier's trace only on request.
+        EXPECT_FALSE(fs::exists(folder / ("students_" + n + "_t.dbg"))) << n;
         EXPECT_NE(r.out.find("10 - CrossValidation - " + n + " learning file " +
                              (folder / ("students_" + n + "_l.isf")).string() + "\n\n"),
                   std::string::npos);
@@ -64,6 +100,21 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
     std::string results = tessel::test::readFile(folder / "students.res");
     EXPECT_NE(results.find("10 - CrossValidation - final results "), std::string::npos);
     EXPECT_GT(fs::file_size(dir / "p.brx"), 0u);
+}
+
+TEST(TesselCommand, CrossValidationKeepsTheTracesOnRequest) {
+    for (const char* m : {"approx", "mincover", "classifier", "foldtest"})
+        if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
+    tessel::test::TempDir dir;
+    fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "students.isf");
+    auto r = run(program("tessel"), {"cv", "students.isf", "--keep-traces"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string trace = tessel::test::readFile(
+            dir / ("students_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "_t.dbg"));
+        EXPECT_EQ(trace.rfind(":object 1\n", 0), 0u) << k;
+        EXPECT_NE(trace.find("\nOverall error "), std::string::npos) << k;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "infotable/numbers.h"
+#include "testsupport/comma_locale.h"
+
+namespace tessel {
+namespace {
+
+std::string printed(const char* format, double value) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+// Doubles of every shape: integers, fractions, halfway cases of six digits, tiny, huge, signs.
+std::vector<double> sampleValues() {
+    std::vector<double> values = {0.0,     -0.0,    1.0,      0.5,        0.8,       1.0 / 3.0, 2.0 / 3.0,
+                                  0.05,    0.15,    0.25,     0.35,       2.5,       1234567.0, 999999.5,
+                                  9999995, 1e-5,    1.5e-7,   123456789012345678.0, 1e100,  1e-300,
+                                  5e-324,  1e308,   -2.5,     -0.000123456, 0.9999995, 100.0,   1e15,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 2000; ++i) values.push_back(std::round(mantissa(random) * 1e6) / 1e6);
+    return values;
+}
+
+TEST(Numbers, FormatAsPrintfInTheCLocale) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    for (double v : sampleValues()) {
+        EXPECT_EQ(formatFixed(v), printed("%f", v)) << printed("%.17g", v);
+        EXPECT_EQ(formatFixed(v, 0), printed("%.0f", v)) << printed("%.17g", v);
+        EXPECT_EQ(formatFixed(v, 2), printed("%.2f", v)) << printed("%.17g", v);
+        EXPECT_EQ(formatGeneral(v), printed("%g", v)) << printed("%.17g", v);
+        EXPECT_EQ(formatGeneral(v, 17), printed("%.17g", v)) << printed("%.17g", v);
+    }
+    EXPECT_EQ(formatGeneral(std::nan("")), printed("%g", std::nan("")));
+}
+
+TEST(Numbers, DefaultStreamFormWidensTheExponent) {
+    struct Case { double value; const char* text; } cases[] = {
+        {0.0, "0"},          {1.0, "1"},           {0.5, "0.5"},        {1.0 / 3.0, "0.333333"},
+        {123456.0, "123456"}, {1234567.0, "1.23457e+006"}, {1e6, "1e+006"}, {1e-5, "1e-005"},
+        {-2.5e-7, "-2.5e-007"}, {1e100, "1e+100"}, {1e-300, "1e-300"}, {0.0001, "0.0001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatDefault(c.value), c.text) << c.value;
+    EXPECT_EQ(formatDefault(1234567.0, 7), "1234567");
+}
+
+TEST(Numbers, ReadDecimalTakesTheDecimalFormOnly) {
+    struct Case { const char* text; bool whole; double value; size_t leading; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"0.8", true, 0.8, 3},     {" 8e-1", true, 0.8, 5},     {"\t-2", true, -2, 3},   {"+1.5", true, 1.5, 4},
+        {".5", true, 0.5, 2},      {"5.", true, 5, 2},          {"1E3", true, 1000, 3},  {"2e+2", true, 200, 4},
+        {"1e999", true, inf, 5},   {"-1e999", true, -inf, 6},   {"1e-999", true, 0, 6},  {"0", true, 0, 1},
+        {"0,8", false, 0, 1},      {"1x", false, 1, 1},         {"1e", false, 1, 1},     {"1e+", false, 1, 1},
+        {"0.8 ", false, 0.8, 3},   {"", false, 0, 0},           {" ", false, 0, 0},      {"-", false, 0, 0},
+        {".", false, 0, 0},        {"+-1", false, 0, 0},        {"0x1p3", false, 0, 1},  {"inf", false, 0, 0},
+        {"nan", false, 0, 0},      {"e5", false, 0, 0},         {"1 2", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        double whole = -7, leading = -7;
+        EXPECT_EQ(readDecimal(c.text, whole), c.whole);
+        EXPECT_EQ(readLeadingDecimal(c.text, leading), c.leading);
+        EXPECT_EQ(whole, c.whole ? c.value : -7);  // untouched when refused
+        if (c.leading) {
+            EXPECT_EQ(leading, c.value);
+        }
+    }
+    float f = 0;
+    EXPECT_TRUE(readDecimal("2.9", f));
+    EXPECT_EQ(f, 2.9f);
+    EXPECT_TRUE(readDecimal("1e60", f));
+    EXPECT_EQ(f, std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(readDecimal("2,9", f));
+}
+
+TEST(Numbers, RoundTripTheShortestForms) {
+    for (double v : sampleValues()) {
+        if (!std::isfinite(v)) continue;
+        double back = 0;
+        ASSERT_TRUE(readDecimal(formatGeneral(v, 17), back)) << formatGeneral(v, 17);
+        EXPECT_EQ(back, v);
+    }
+}
+
+// The C library's locale decides what printf and strtod do with a decimal mark; these must not care.
+TEST(Numbers, SameInACommaLocale) {
+    if (!test::useCommaLocale(LC_NUMERIC)) GTEST_SKIP() << test::kNoCommaLocale;
+    EXPECT_EQ(printed("%f", 0.8), "0,800000");  // the locale is in effect
+    EXPECT_EQ(formatFixed(0.8), "0.800000");
+    EXPECT_EQ(formatGeneral(0.85), "0.85");
+    EXPECT_EQ(formatDefault(1.5e-7), "1.5e-007");
+    double v = 0;
+    EXPECT_TRUE(readDecimal("0.75", v));
+    EXPECT_EQ(v, 0.75);
+    EXPECT_FALSE(readDecimal("0,75", v));
+    EXPECT_EQ(readLeadingDecimal("1e999", v), 5u);
+    EXPECT_EQ(v, std::numeric_limits<double>::infinity());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace tessel
