@@ -3,11 +3,13 @@
 # students (3,000 x 10) and windsor, at consistency level 1, certain rules. For comparison it also
 # times the same module runs started directly from the shell (foldtest once; approx, mincover and
 # classifier per fold): the difference is what the cross-validation itself costs.
-# Per table: best wall seconds of tessel cv, best wall seconds of the bare module runs.
+# Per table: best wall seconds of tessel cv, best wall seconds of the bare module runs, and the trace
+# files (.dbg) that tessel cv left behind (none unless --keep-traces is given).
 #
 #   bench/cv.sh                   builds an optimised copy in build/bench-cv
 #   BUILD_DIR=/path bench/cv.sh   builds there instead
 #   REPEATS=3 TABLES="students windsor" bench/cv.sh
+#   TABLES=bank-churn-10000 REPEATS=1 bench/cv.sh
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,11 +37,11 @@ modules_only() {  # the module runs of one cross-validation, without the front-e
   for k in 01 02 03 04 05 06 07 08 09 10; do
     "$bin/approx" "${t}_${k}_l.isf" -l 1.000000 >/dev/null
     "$bin/mincover" "${t}_${k}_l.isf" "${t}_${k}_l.apx" certain 1 >/dev/null
-    "$bin/classifier" "${t}_${k}_l.isf" "${t}_${k}_l.rls" "${t}_${k}_t.isf" >/dev/null || true
+    "$bin/classifier" "${t}_${k}_l.isf" "${t}_${k}_l.rls" "${t}_${k}_t.isf" /dev/null >/dev/null || true
   done
 }
 
-printf '%-10s %8s %14s %14s\n' table examples "tessel cv (s)" "modules (s)"
+printf '%-18s %8s %14s %14s %7s\n' table examples "tessel cv (s)" "modules (s)" traces
 for name in $tables; do
   src="$data/$name.isf"
   if [ ! -f "$src" ]; then echo "$name: $src not found, skipped"; continue; fi
@@ -53,12 +55,13 @@ for name in $tables; do
     start=$(now)
     (cd "$dir" && "$bin/tessel" cv "$name.isf" >"$work/$name.out")
     cv_times+=("$(echo "$(now) - $start" | bc)")
+    traces=$(find "$dir" -name '*.dbg' | wc -l)
     rm -f "$dir/${name}_"*
     start=$(now)
     (cd "$dir" && modules_only "$name")
     mod_times+=("$(echo "$(now) - $start" | bc)")
   done
-  printf '%-10s %8d %14.2f %14.2f\n' "$name" "$examples" \
-    "$(printf '%s\n' "${cv_times[@]}" | best)" "$(printf '%s\n' "${mod_times[@]}" | best)"
+  printf '%-18s %8d %14.2f %14.2f %7d\n' "$name" "$examples" \
+    "$(printf '%s\n' "${cv_times[@]}" | best)" "$(printf '%s\n' "${mod_times[@]}" | best)" "$traces"
   grep -E '^Overall classification error' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
 done

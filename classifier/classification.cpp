@@ -267,7 +267,7 @@ double Classification::coveredScore(TextOut& debug, const std::vector<size_t>& c
 
 // Candidates, ratios and count lines of a class do not depend on the example either: they are
 // found once, and the trace is kept whole unless it is too large to keep.
-const Classification::UncoveredPlan& Classification::uncoveredPlan(int j) {
+const Classification::UncoveredPlan& Classification::uncoveredPlan(int j, bool withTrace) {
     UncoveredPlan& plan = uncoveredPlans_[static_cast<size_t>(j)];
     if (plan.ready) return plan;
     plan.ready = true;
@@ -282,13 +282,14 @@ const Classification::UncoveredPlan& Classification::uncoveredPlan(int j) {
         const int64_t f = popcount(joint);
         // A class without base examples has ratio 0, so its score stays 0.
         plan.candidates.push_back({r, g > 0 ? static_cast<double>(f) / static_cast<double>(g) : 0.0});
+        if (!withTrace) continue;
         traceSize += kLabelConditionAndClass.size() + 1 + classLine(j).size();
         for (size_t w = 0; w < words_; ++w) {
             for (uint64_t word = joint[w]; word; word &= word - 1)
                 traceSize += numberLength_[w * 64 + static_cast<size_t>(std::countr_zero(word))];
         }
     }
-    if (traceSize <= kTraceCacheLimit - traceCacheUsed_) {
+    if (withTrace && traceSize <= kTraceCacheLimit - traceCacheUsed_) {
         traceCacheUsed_ += traceSize;
         plan.trace.reserve(traceSize);
         for (const auto& [r, ratio] : plan.candidates) {
@@ -303,7 +304,7 @@ const Classification::UncoveredPlan& Classification::uncoveredPlan(int j) {
 
 double Classification::uncoveredScore(TextOut& debug, const Example& test, int j) {
     const size_t jj = static_cast<size_t>(j);
-    const UncoveredPlan& plan = uncoveredPlan(j);
+    const UncoveredPlan& plan = uncoveredPlan(j, debug.enabled());
     if (debug.enabled()) {
         if (plan.traceKept) {
             debug.put(plan.trace);

@@ -62,7 +62,8 @@ private:
         bool traceKept = false;
         std::string trace;  // the count lines of all candidates
     };
-    const UncoveredPlan& uncoveredPlan(int j);
+    // withTrace: the count lines are kept too (when a trace is written).
+    const UncoveredPlan& uncoveredPlan(int j, bool withTrace);
     void appendCount(std::string& out, std::string_view label, const Bits& bits) const;
     const std::string& classLine(int j);
 

@@ -441,6 +441,23 @@ TEST(Classifier, FourthArgumentNamesTheDebugFile) {
     EXPECT_NE(f.file("test.cls").find("Input: base.isf rules.rls test.isf trace.txt extra \n"), std::string::npos);
 }
 
+// The null device as the debug file skips the trace and changes no decision.
+TEST(Classifier, NullDeviceSkipsTheTrace) {
+    for (const char* name : {"classifier", "classifier-coverage"}) {
+        SCOPED_TRACE(name);
+        Folder f(kBase, kRules, kTest);
+        ASSERT_EQ(f.classify(name).exitCode, 1);
+        const std::string traced = masked(f.file("test.cls"));
+        fs::remove(f.dir / "test.dbg");
+        ASSERT_EQ(f.classify(name, {"/dev/null"}).exitCode, 1);
+        EXPECT_FALSE(f.exists("test.dbg"));
+        std::string untraced = masked(f.file("test.cls"));
+        const std::string input = "Input: base.isf rules.rls test.isf ";
+        untraced.replace(untraced.find(input + "/dev/null "), input.size() + 10, input);
+        EXPECT_EQ(untraced, traced);
+    }
+}
+
 TEST(Classifier, CommandLineAndUnreadableFiles) {
     const struct {
         std::vector<std::string> args;
