@@ -59,7 +59,7 @@ TEST(DomlemInTheFrontEnd, MethodCommandClassificationAndCrossValidation) {
 
     commands.simpleScheme = true;
     commands.reclassifyOriginalFile(rulesItem);
-    EXPECT_NE(ui.info.find("\"" + paths.simpleClassifier + "\" \"Students.isf\" \"Students.rls\" \"Students.isf\"\r\n"),
+    EXPECT_NE(ui.info.find("\"" + paths.simpleClassifier + "\" \"Students.isf\" \"Students.rls\" \"Students.isf\" \"/dev/null\"\r\n"),
               std::string::npos);
     ASSERT_EQ(ui.matrices.size(), 1u);
     EXPECT_EQ(ui.matrices[0]->sampleSize(), 12);
