@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
+#include <sys/statvfs.h>
 
 #include "approx/approximations.h"
 #include "approx/apx_writer.h"
@@ -24,7 +26,7 @@ constexpr int kExitRejected = 255;  // -1 as the system reports it
 
 constexpr const char* kUsage =
     "Usage:\napprox [path]file1.isf [[path]file2.isf] [-l confidence level] [-r [report_file]] "
-    "[-d decision_attribute] [-o [output_file]]\n";
+    "[-d decision_attribute] [-o [output_file]] [-n]\n";
 
 void outOfMemory() {
     // No allocation here: the heap is what failed.
@@ -50,6 +52,49 @@ int wouldReplaceTable(const std::string& name) {
     std::fflush(stdout);
     std::fprintf(stderr, "Cannot write %s: it is the table being read\n", name.c_str());
     return kExitFailure;
+}
+
+// Free bytes for a file that will be created or replaced: what the file system offers plus what the
+// old file holds now; no value when the file system cannot say.
+std::optional<uint64_t> spaceFor(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path path(name);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    struct statvfs info {};
+    if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    uint64_t free = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        const uintmax_t old = fs::file_size(path, ec);
+        if (!ec) free += old;
+    }
+    return free;
+}
+
+// An upper bound of everything but the cones and the report's matrix: each example number is
+// written at most once per class, union and approximation list.
+uint64_t restOfFileBytes(const InformationTable& table) {
+    const uint64_t n = table.examples.size(), K = static_cast<uint64_t>(std::max(table.classCount(), 0));
+    const uint64_t number = std::to_string(n).size() + 1;
+    const uint64_t lists = 1 + (2 * K) + 3 * (2 * K);
+    uint64_t names = 0;
+    for (const Attribute& a : table.attributes) {
+        names += a.name.size() + 32;
+        for (const std::string& v : a.values) names += v.size();
+    }
+    return n * lists * number + names * (8 * K + 8) + 4096;
+}
+
+// The report's matrix: a heading of n numbers and a line per example with six bytes per active one.
+uint64_t matrixBytes(const InformationTable& table) {
+    const uint64_t n = table.examples.size(), active = static_cast<uint64_t>(table.activeExampleCount());
+    return 6 * (n + 1) + n * (7 + 6 * active) + 1;
+}
+
+std::string megabytes(uint64_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
 }
 
 // Writes the arguments to the scratch file and scans them back; false when a scratch file cannot be
@@ -128,16 +173,49 @@ int runApprox(int argc, char** argv) {
     for (const std::string& name : {outputName, reportName})
         if (!name.empty() && isTheTable(name, commandLine.firstFile)) return wouldReplaceTable(name);
 
-    const DominanceRelation relation = buildDominance(table);
+    const Dominance dominance(table);
     const std::vector<DecisionUnion> unions = buildUnions(table);
-    const std::vector<UnionApproximation> approximations = computeApproximations(relation, unions, level);
-    const ApxContent content{table,
-                             relation,
-                             unions,
-                             approximations,
-                             level,
-                             qualityOfSorting(relation, unions, approximations),
-                             ctimeNow()};
+    const bool cones = !commandLine.noCones;
+    // With the cones, their sizes are needed before writing, and counting them gives the
+    // approximations at any level as well.
+    ConeCounts counts;
+    if (cones) {
+        counts = countCones(dominance);
+        uint64_t conesBytes = dominance.coneSectionBytes(counts.dominating, counts.dominated);
+        const bool reportIsOutput = reportName == outputName;
+        struct Planned {
+            std::string name;
+            uint64_t bytes;
+        };
+        std::vector<Planned> files{{outputName, conesBytes + restOfFileBytes(table) +
+                                                    (reportIsOutput ? matrixBytes(table) : 0)}};
+        if (!reportName.empty() && !reportIsOutput)
+            files.push_back({reportName, conesBytes + restOfFileBytes(table) + matrixBytes(table)});
+        // Both files usually share a file system: ask for the sum on each.
+        uint64_t total = 0;
+        for (const Planned& f : files) total += f.bytes;
+        for (const Planned& f : files) {
+            const std::optional<uint64_t> free = spaceFor(f.name);
+            if (free && *free < total) {
+                std::fflush(stdout);
+                std::fprintf(stderr,
+                             "Not enough disk space for %s: with the dominance cones it takes about %s, "
+                             "and %s are free.\nThe option -n writes the file without the cones.\n",
+                             f.name.c_str(), megabytes(total).c_str(), megabytes(*free).c_str());
+                return kExitFailure;
+            }
+        }
+    }
+    const std::vector<UnionApproximation> approximations =
+        computeApproximations(dominance, unions, level, cones ? &counts : nullptr);
+    ApxContent content{table,
+                       dominance,
+                       unions,
+                       approximations,
+                       level,
+                       qualityOfSorting(dominance, unions, approximations),
+                       ctimeNow()};
+    content.cones = cones;
 
     if (!writeApxFile(outputName, content, reportName == outputName)) return cannotCreate(outputName);
     // With "-r" alone the report is the output file itself, already written in the report form.

@@ -33,41 +33,86 @@ std::vector<DecisionUnion> buildUnions(const InformationTable& table) {
     return unions;
 }
 
-std::vector<UnionApproximation> computeLowerApproximations(const DominanceRelation& relation,
-                                                           const std::vector<DecisionUnion>& unions, double level) {
+ConeCounts countCones(const Dominance& dominance) {
+    return {dominance.classCounts(Cone::Dominating), dominance.classCounts(Cone::Dominated)};
+}
+
+namespace {
+
+// "At least" unions are judged on D+ and "at most" unions on D- of the decision's order.
+Cone coneOf(const DecisionUnion& u) {
+    bool upward = u.kind == UnionKind::Upward;
+    if (u.preference == Preference::Cost) upward = !upward;
+    return upward ? Cone::Dominating : Cone::Dominated;
+}
+
+// The classes (0-based) of a union.
+std::pair<int, int> classRange(const DecisionUnion& u, int K) {
+    return u.kind == UnionKind::Downward ? std::pair{0, u.classNumber - 1} : std::pair{u.classNumber - 1, K - 1};
+}
+
+}  // namespace
+
+std::vector<UnionApproximation> computeLowerApproximations(const Dominance& dominance,
+                                                           const std::vector<DecisionUnion>& unions, double level,
+                                                           const ConeCounts* counts) {
+    const int K = dominance.classCount();
+    const size_t slots = static_cast<size_t>(K) + 1;
     std::vector<UnionApproximation> result;
     result.reserve(unions.size());
+    // At level 1 a member is in exactly when its whole cone lies in the union: an "at least" union
+    // asks for the lowest class of the cone, an "at most" union for the highest.
+    const bool byExtremes = level == 1.0 && counts == nullptr && dominance.allClassesValid();
+    ConeCounts computed;
+    std::vector<int32_t> extremes[2][2];  // [cone][lowest]
+    if (!byExtremes && counts == nullptr && !unions.empty()) {
+        computed = countCones(dominance);
+        counts = &computed;
+    }
     for (const DecisionUnion& u : unions) {
         UnionApproximation a;
         a.classIndex = u.classNumber - 1;
         a.lower.assign(u.members.size(), 0);
-        // "At least" unions are judged on D+ and "at most" unions on D- of the decision's order.
-        bool upward = u.kind == UnionKind::Upward;
-        if (u.preference == Preference::Cost) upward = !upward;
-        const BitMatrix& cones = upward ? relation.dominating : relation.dominated;
-        forEachBit(u.members, [&](int x) {
-            std::span<const uint64_t> cone = cones.row(static_cast<size_t>(x));
-            int n = popcount(cone);
-            if (n == 0) return;  // only when no attribute could be compared
-            int m = popcountAnd(cone, u.members);
-            if (static_cast<double>(m) / static_cast<double>(n) >= level) {
+        const Cone cone = coneOf(u);
+        const auto [first, last] = classRange(u, K);
+        if (byExtremes) {
+            const bool lowest = u.kind == UnionKind::Upward;
+            std::vector<int32_t>& extreme = extremes[cone == Cone::Dominating][lowest];
+            if (extreme.empty()) extreme = dominance.extremeClasses(cone, lowest);
+            forEachBit(u.members, [&](int x) {
+                const int32_t e = extreme[static_cast<size_t>(x)];
+                if (e < 0 || e < first || e > last) return;  // an empty cone, or one reaching outside
                 setBit(a.lower, static_cast<size_t>(x));
                 ++a.lowerCount;
-            }
-        });
+            });
+        } else {
+            const std::vector<int32_t>& c = cone == Cone::Dominating ? counts->dominating : counts->dominated;
+            forEachBit(u.members, [&](int x) {
+                const int32_t* row = c.data() + static_cast<size_t>(x) * slots;
+                int n = 0, m = 0;
+                for (size_t k = 0; k < slots; ++k) n += row[k];
+                if (n == 0) return;  // only when no attribute could be compared
+                for (int k = first; k <= last; ++k) m += row[k];
+                if (static_cast<double>(m) / static_cast<double>(n) >= level) {
+                    setBit(a.lower, static_cast<size_t>(x));
+                    ++a.lowerCount;
+                }
+            });
+        }
         result.push_back(std::move(a));
     }
     return result;
 }
 
-void computeUpperApproximations(const DominanceRelation& relation, std::vector<UnionApproximation>& approximations) {
+void computeUpperApproximations(const Dominance& dominance, std::vector<UnionApproximation>& approximations) {
+    const BitWords& active = dominance.active();
     const size_t half = approximations.size() / 2;  // K - 1
     for (size_t i = 0; i < approximations.size(); ++i) {
         // The complementary union sits half a list away.
         const UnionApproximation& other = approximations[i < half ? i + half : i - half];
         UnionApproximation& a = approximations[i];
-        a.upper.assign(relation.active.size(), 0);
-        for (size_t w = 0; w < a.upper.size(); ++w) a.upper[w] = relation.active[w] & ~other.lower[w];
+        a.upper.assign(active.size(), 0);
+        for (size_t w = 0; w < a.upper.size(); ++w) a.upper[w] = active[w] & ~other.lower[w];
         a.upperCount = popcount(a.upper);
     }
 }
@@ -80,10 +125,11 @@ void computeBoundaries(std::vector<UnionApproximation>& approximations) {
     }
 }
 
-std::vector<UnionApproximation> computeApproximations(const DominanceRelation& relation,
-                                                      const std::vector<DecisionUnion>& unions, double level) {
-    std::vector<UnionApproximation> result = computeLowerApproximations(relation, unions, level);
-    computeUpperApproximations(relation, result);
+std::vector<UnionApproximation> computeApproximations(const Dominance& dominance,
+                                                      const std::vector<DecisionUnion>& unions, double level,
+                                                      const ConeCounts* counts) {
+    std::vector<UnionApproximation> result = computeLowerApproximations(dominance, unions, level, counts);
+    computeUpperApproximations(dominance, result);
     computeBoundaries(result);
     return result;
 }
@@ -93,11 +139,11 @@ std::optional<double> accuracy(const UnionApproximation& approximation) {
     return static_cast<double>(approximation.lowerCount) / static_cast<double>(approximation.upperCount);
 }
 
-double qualityOfSorting(const DominanceRelation& relation, const std::vector<DecisionUnion>& unions,
+double qualityOfSorting(const Dominance& dominance, const std::vector<DecisionUnion>& unions,
                         const std::vector<UnionApproximation>& approximations) {
-    const int active = popcount(relation.active);
+    const int active = popcount(dominance.active());
     if (active == 0) return 0.0;
-    BitWords inBoundary(relation.active.size(), 0);
+    BitWords inBoundary(dominance.active().size(), 0);
     for (size_t i = 0; i < unions.size() && i < approximations.size(); ++i) {
         if (unions[i].kind != UnionKind::Downward) continue;
         for (size_t w = 0; w < inBoundary.size(); ++w) inBoundary[w] |= approximations[i].boundary[w];

@@ -30,24 +30,34 @@ struct UnionApproximation {
     int lowerCount = 0, upperCount = 0, boundaryCount = 0;
 };
 
+// The class counts of both cones of every example (Dominance::classCounts).
+struct ConeCounts {
+    std::vector<int32_t> dominating, dominated;
+};
+ConeCounts countCones(const Dominance& dominance);
+
 // Lower approximations: a member x is in when |cone(x) & union| / |cone(x)| >= level, the cone being
-// D+(x) for an upward union and D-(x) for a downward one.
-std::vector<UnionApproximation> computeLowerApproximations(const DominanceRelation& relation,
-                                                           const std::vector<DecisionUnion>& unions, double level);
+// D+(x) for an upward union and D-(x) for a downward one. At level 1 without counts at hand, only
+// whether a cone reaches outside the union is asked (the worst or best class in it); otherwise the
+// counts are used, computed here when not given.
+std::vector<UnionApproximation> computeLowerApproximations(const Dominance& dominance,
+                                                           const std::vector<DecisionUnion>& unions, double level,
+                                                           const ConeCounts* counts = nullptr);
 // Upper approximations by complement within the active examples; needs every lower approximation.
-void computeUpperApproximations(const DominanceRelation& relation, std::vector<UnionApproximation>& approximations);
+void computeUpperApproximations(const Dominance& dominance, std::vector<UnionApproximation>& approximations);
 // Boundary = upper minus lower.
 void computeBoundaries(std::vector<UnionApproximation>& approximations);
 
 // All three steps in order.
-std::vector<UnionApproximation> computeApproximations(const DominanceRelation& relation,
-                                                      const std::vector<DecisionUnion>& unions, double level);
+std::vector<UnionApproximation> computeApproximations(const Dominance& dominance,
+                                                      const std::vector<DecisionUnion>& unions, double level,
+                                                      const ConeCounts* counts = nullptr);
 
 // lowerCount / upperCount; no value when the upper approximation is empty.
 std::optional<double> accuracy(const UnionApproximation& approximation);
 
 // (|U| - |B|) / |U| with B the union of the boundaries of the downward unions.
-double qualityOfSorting(const DominanceRelation& relation, const std::vector<DecisionUnion>& unions,
+double qualityOfSorting(const Dominance& dominance, const std::vector<DecisionUnion>& unions,
                         const std::vector<UnionApproximation>& approximations);
 
 }  // namespace tessel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "infotable/apx_extension.h"
 #include "infotable/numbers.h"
 
 namespace tessel {
@@ -142,7 +143,7 @@ void putExampleInfo(OutBuffer& out, const ApxContent& c) {
     out.put('\n');
 
     // The matrix: line i shows, for every example j, whether j dominates i (both active).
-    const int n = c.relation.exampleCount;
+    const int n = c.dominance.exampleCount();
     out.put("     ");
     for (int j = 1; j <= n; ++j) {
         out.putPadded(j, 5, false);
@@ -151,41 +152,46 @@ void putExampleInfo(OutBuffer& out, const ApxContent& c) {
     out.put('\n');
     static constexpr char kYes[] = "   1  ";
     static constexpr char kNo[] = "   0  ";
-    for (int i = 0; i < n; ++i) {
+    c.dominance.forEachRow(Cone::Dominating, 0, n, [&](int i, std::span<const uint64_t> row) {
         out.putPadded(i + 1, 5, true);
         out.put('|');
-        if (c.relation.isActive(i)) {
-            std::span<const uint64_t> row = c.relation.dominating.row(static_cast<size_t>(i));
-            forEachBit(c.relation.active, [&](int j) {
+        if (c.dominance.isActive(i))
+            forEachBit(c.dominance.active(), [&](int j) {
                 out.put(testBit(row, static_cast<size_t>(j)) ? kYes : kNo, 6);
             });
-        }
         out.put('\n');
-    }
+    });
     out.put('\n');
 }
 
 void putApx(OutBuffer& out, const ApxContent& c, bool report) {
     const InformationTable& t = c.table;
-    const NumberTable numbers(c.relation.exampleCount);
+    const int n = c.dominance.exampleCount();
+    const NumberTable numbers(n);
     out.put("[FILEINFO]\nDate: ");
     out.put(c.date);
     out.put("Format: 1.2\nConsistency level: ");
     out.putFixed(c.level);
     out.put("\nRem1: File genterated by approx module ");
     out.put(kApproxVersion);
-    out.put("\n\n");
+    out.put('\n');
+    if (!c.cones) {
+        out.put("Rem2:");
+        out.put(conesLeftOutRemark(n));
+        out.put('\n');
+    }
+    out.put('\n');
     if (report) putExampleInfo(out, c);
 
-    for (int dir = 0; dir < 2; ++dir) {
+    for (int dir = 0; c.cones && dir < 2; ++dir) {
         out.put(dir == 0 ? "[P-dominating sets]\n" : "[P-dominated sets]\n");
-        const BitMatrix& m = dir == 0 ? c.relation.dominating : c.relation.dominated;
-        for (int i = 0; i < c.relation.exampleCount; ++i) {
-            out.putInt(i + 1);
-            out.put(" : ");
-            numbers.putSet(out, m.row(static_cast<size_t>(i)));
-            out.put('\n');
-        }
+        c.dominance.forEachRow(dir == 0 ? Cone::Dominating : Cone::Dominated, 0, n,
+                               [&](int i, std::span<const uint64_t> row) {
+                                   out.putInt(i + 1);
+                                   out.put(" : ");
+                                   numbers.putSet(out, row);
+                                   out.put('\n');
+                               });
         out.put('\n');
     }
 
@@ -246,6 +252,11 @@ void putApx(OutBuffer& out, const ApxContent& c, bool report) {
 }
 
 }  // namespace
+
+std::string conesLeftOutRemark(int exampleCount) {
+    // Plain words only: mincover's reader copies other characters before its sections to the console.
+    return std::string(kApxConesLeftOut) + std::to_string(exampleCount);
+}
 
 bool writeApx(std::FILE* out, const ApxContent& content, bool report) {
     OutBuffer buffer(out);

@@ -21,6 +21,7 @@ struct ApproxCommandLine {
     std::string decisionName;
     bool outputSeen = false, outputGiven = false;
     std::string outputFile;
+    bool noCones = false;  // "-n": the APX file without the cone sections
 };
 
 // Scans `in` (each argument followed by a line break); line breaks and every character that no

@@ -1,5 +1,6 @@
 // Times the steps of approx on one table without the program around them: reading, the dominance
-// relation, unions and approximations, and the APX text. Prints one line of seconds per step.
+// structure (ranks, groups, blocks), unions and approximations, and the APX text with its cones.
+// Prints one line of seconds per step.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,18 +39,18 @@ int main(int argc, char** argv) {
 
     // Best of a few runs: the machine is shared.
     double relationTime = 1e30, approxTime = 1e30;
-    tessel::DominanceRelation relation;
     std::vector<tessel::DecisionUnion> unions;
     std::vector<tessel::UnionApproximation> approximations;
     for (int r = 0; r < repeats; ++r) {
         start = std::chrono::steady_clock::now();
-        relation = tessel::buildDominance(table);
+        const tessel::Dominance probe(table);
         relationTime = std::min(relationTime, secondsSince(start));
         start = std::chrono::steady_clock::now();
         unions = tessel::buildUnions(table);
-        approximations = tessel::computeApproximations(relation, unions, level);
+        approximations = tessel::computeApproximations(probe, unions, level);
         approxTime = std::min(approxTime, secondsSince(start));
     }
+    const tessel::Dominance relation(table);
     const tessel::ApxContent content{table, relation, unions, approximations, level,
                                      tessel::qualityOfSorting(relation, unions, approximations), tessel::ctimeNow()};
     std::FILE* sink = std::fopen("/dev/null", "w");

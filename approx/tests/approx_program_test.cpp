@@ -17,7 +17,7 @@ using test::readFile;
 const std::string kBanner = "Tessel approx module version Jul 11 2000\n";
 const std::string kUsage =
     "Usage:\napprox [path]file1.isf [[path]file2.isf] [-l confidence level] [-r [report_file]] "
-    "[-d decision_attribute] [-o [output_file]]\n";
+    "[-d decision_attribute] [-o [output_file]] [-n]\n";
 
 test::RunResult runApprox(const test::TempDir& dir, const std::vector<std::string>& args) {
     return test::run(test::program("approx"), args, dir.path());
@@ -57,6 +57,7 @@ struct CommandLineCase {
     std::string report{};       // a separate report file expected
     std::string errorFile{};    // Rejected: the error file expected
     std::string unmatched{};    // expected wyjscie.lex, when checked
+    bool cones = true;          // the output has the two cone sections
 };
 
 // Test names in listings show the case name, not the bytes of the case.
@@ -103,6 +104,12 @@ std::vector<CommandLineCase> commandLineCases() {
         {.name = "SecondFileAndDecisionAccepted", .args = {"t.isf", "other.isf", "-d", "CLASS", "-l", "1"},
          .outcome = O::Written, .output = "t.apx"},
         {.name = "DecisionWithoutName", .args = {"t.isf", "-d"}, .outcome = O::Usage},
+        {.name = "WithoutCones", .args = {"t.isf", "-n"}, .outcome = O::Written, .output = "t.apx", .cones = false},
+        {.name = "WithoutConesBeforeTheFile", .args = {"-n", "t.isf", "-l", "0.5"}, .outcome = O::Written,
+         .output = "t.apx", .level = "0.500000", .cones = false},
+        {.name = "WithoutConesEndsTheReportName", .args = {"t.isf", "-r", "-n", "-o", "x.apx"},
+         .outcome = O::Written, .output = "x.apx", .exampleInfo = true, .cones = false},
+        {.name = "WithoutConesTwice", .args = {"t.isf", "-n", "-n"}, .outcome = O::Usage},
         {.name = "NameWithoutExtension", .args = {"t"}, .outcome = O::Rejected, .errorFile = "err"},
         {.name = "DotWithoutExtension", .args = {"t."}, .outcome = O::IncorrectName},
         {.name = "OptionFirst", .args = {"-l", "t.isf"}, .outcome = O::Written, .output = "t.apx"},
@@ -132,6 +139,11 @@ TEST_P(ApproxCommandLine, Outcome) {
             const std::string apx = readFile(dir / c.output);
             EXPECT_NE(apx.find("Consistency level: " + c.level + "\n"), std::string::npos) << apx.substr(0, 200);
             EXPECT_EQ(apx.find("[Example info]") != std::string::npos, c.exampleInfo);
+            EXPECT_EQ(apx.find("[P-dominating sets]") != std::string::npos, c.cones);
+            EXPECT_EQ(apx.find("[P-dominated sets]") != std::string::npos, c.cones);
+            EXPECT_EQ(apx.find("\nRem2: Dominance cones left out with -n. Number of examples: 3\n\n") !=
+                          std::string::npos,
+                      !c.cones);
             EXPECT_NE(apx.find("[END]\n"), std::string::npos);
             if (!c.report.empty()) {
                 const std::string report = readFile(dir / c.report);
@@ -251,10 +263,10 @@ TEST(ApproxProgram, OutOfMemoryIsReportedAndFails) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #else
-    // 20,000 examples need two 50 MB bit matrices; the address space is limited to 80 MB.
+    // A million examples do not fit in an address space limited to 80 MB.
     std::string isf = "**ATTRIBUTES\n+ A1: (integer)\n+ CLASS: [BAD, GOOD]\ndecision: CLASS\n**PREFERENCES\n"
                       "A1: gain\nCLASS: gain\n**EXAMPLES\n";
-    for (int i = 0; i < 20000; ++i) isf += std::to_string(i % 7) + (i % 2 ? " GOOD\n" : " BAD\n");
+    for (int i = 0; i < 1000000; ++i) isf += std::to_string(i % 7) + (i % 2 ? " GOOD\n" : " BAD\n");
     isf += "**END\n";
     test::TempDir dir;
     dir.write("big.isf", isf);
@@ -265,6 +277,23 @@ TEST(ApproxProgram, OutOfMemoryIsReportedAndFails) {
     EXPECT_EQ(r.out, kBanner + "Out of memory!\n");
     EXPECT_FALSE(fs::exists(dir / "big.apx"));
 #endif
+}
+
+// Cones that no disk holds: a million equal examples would need terabytes. approx says so before
+// writing anything and names the option that leaves the cones out.
+TEST(ApproxProgram, ConesLargerThanTheDiskAreRefusedBeforeWriting) {
+    std::string isf = "**ATTRIBUTES\n+ A1: (integer)\n+ CLASS: [BAD, GOOD]\ndecision: CLASS\n**PREFERENCES\n"
+                      "A1: gain\nCLASS: gain\n**EXAMPLES\n";
+    for (int i = 0; i < 1000000; ++i) isf += i % 2 ? "1 GOOD\n" : "1 BAD\n";
+    isf += "**END\n";
+    test::TempDir dir;
+    dir.write("big.isf", isf);
+    const test::RunResult r = runApprox(dir, {"big.isf"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, kBanner);
+    EXPECT_EQ(r.err.rfind("Not enough disk space for big.apx: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("The option -n writes the file without the cones.\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "big.apx"));
 }
 
 double qualityOf(const std::string& apx) {

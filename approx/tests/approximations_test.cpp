@@ -1,7 +1,9 @@
-// Dominance cones, unions and approximations on small tables, and a cross-check of the bit-parallel
-// relation against the plain pairwise test on random tables.
+// Dominance cones, unions and approximations on small tables, and a cross-check of the tiled
+// computation (cone rows, class counts, level-1 search) against the plain pairwise test on generated
+// tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "approx/approximations.h"
@@ -19,6 +21,16 @@ std::string numbers(std::span<const uint64_t> bits) {
     std::string s;
     for (int p : toPositions(bits)) s += (s.empty() ? "" : " ") + std::to_string(p + 1);
     return s;
+}
+
+// Every row of one cone, as the APX writer receives them.
+std::vector<BitWords> coneRows(const Dominance& d, Cone cone) {
+    std::vector<BitWords> rows;
+    d.forEachRow(cone, 0, d.exampleCount(), [&](int p, std::span<const uint64_t> row) {
+        EXPECT_EQ(p, static_cast<int>(rows.size()));
+        rows.emplace_back(row.begin(), row.end());
+    });
+    return rows;
 }
 
 struct Expected {
@@ -149,9 +161,10 @@ class ApproximationCases : public ::testing::TestWithParam<ApproximationCase> {}
 TEST_P(ApproximationCases, ConesUnionsApproximationsAndQuality) {
     const ApproximationCase& c = GetParam();
     const InformationTable table = makeTable(c.attributes, c.rows);
-    const DominanceRelation rel = buildDominance(table);
+    const Dominance rel(table);
+    const std::vector<BitWords> dominating = coneRows(rel, Cone::Dominating);
     for (size_t i = 0; i < c.dominating.size(); ++i)
-        EXPECT_EQ(numbers(rel.dominating.row(i)), c.dominating[i]) << "D+ of example " << i + 1;
+        EXPECT_EQ(numbers(dominating[i]), c.dominating[i]) << "D+ of example " << i + 1;
 
     const std::vector<DecisionUnion> unions = buildUnions(table);
     const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, c.level);
@@ -242,59 +255,84 @@ Reference referenceApproximations(const InformationTable& t, double level) {
     return r;
 }
 
-TEST(CrossCheck, BitParallelRelationAndApproximationsMatchPairwiseReference) {
+// Generated tables with ties, inactive examples and attributes, and every kind and preference; small
+// blocks so that a few hundred examples already make many tiles of every sort.
+TEST(CrossCheck, TiledComputationMatchesPairwiseReference) {
     std::mt19937 rng(20001);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const double levels[] = {1.0, 0.8, 0.5, 0.3, 0.0};
-    for (int round = 0; round < 60; ++round) {
-        const int n = pick(2, 150);  // across word boundaries
-        const int criteria = pick(1, 4);
+    for (int round = 0; round < 40; ++round) {
+        const int n = round < 10 ? pick(2, 150) : pick(200, 400);
+        const int criteria = pick(1, 5);
         const int K = pick(2, 4);
         std::vector<AttributeSpec> specs;
         for (int q = 0; q < criteria; ++q) {
             AttributeSpec s{"C" + std::to_string(q), static_cast<AttributeKind>(pick(1, 3)),
-                            static_cast<Preference>(pick(1, 3)), {"X", "Y", "Z"}};
+                            static_cast<Preference>(pick(0, 3)), {"X", "Y", "Z"}};
             s.active = pick(0, 5) != 0;
             specs.push_back(s);
         }
         std::vector<std::string> classes;
         for (int k = 0; k < K; ++k) classes.push_back("K" + std::to_string(k));
         specs.push_back(test::decision(classes));
+        // Few distinct values make ties; a hidden score makes dominance frequent, as in real tables.
         std::vector<std::vector<std::string>> rows;
         for (int i = 0; i < n; ++i) {
+            const int score = pick(0, 4);
             std::vector<std::string> row;
             for (int q = 0; q < criteria; ++q) {
-                if (pick(0, 40) == 0) row.push_back("?");
-                else if (specs[q].kind == AttributeKind::Qualitative) row.push_back(std::string(1, "XYZ"[pick(0, 2)]));
-                else if (specs[q].kind == AttributeKind::Continuous) row.push_back(std::to_string(pick(0, 6) * 0.25));
-                else row.push_back(std::to_string(pick(0, 4)));
+                const int v = std::clamp(score + pick(-1, 1), 0, 4);
+                if (pick(0, 60) == 0) row.push_back("?");
+                else if (specs[q].kind == AttributeKind::Qualitative) row.push_back(std::string(1, "XYZ"[v % 3]));
+                else if (specs[q].kind == AttributeKind::Continuous) row.push_back(std::to_string(v * 0.25));
+                else row.push_back(std::to_string(v));
             }
-            row.push_back(classes[static_cast<size_t>(pick(0, K - 1))]);
+            row.push_back(classes[static_cast<size_t>(std::clamp(score * K / 5 + pick(-1, 1), 0, K - 1))]);
             rows.push_back(row);
         }
         const InformationTable t = makeTable(specs, rows);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " examples");
 
-        const DominanceRelation rel = buildDominance(t);
+        const Dominance rel(t, {pick(1, 3) * 23, pick(1, 2)});
+        const std::vector<BitWords> plus = coneRows(rel, Cone::Dominating), minus = coneRows(rel, Cone::Dominated);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 bool expected = t.examples[i].active && t.examples[j].active &&
                                 dominates(t.examples[i], t.examples[j], t.attributes);
-                ASSERT_EQ(rel.dominates(i, j), expected) << i << " " << j;
-                ASSERT_EQ(rel.dominating.test(j, i), expected) << i << " " << j;
+                ASSERT_EQ(testBit(minus[i], j), expected) << i << " " << j;
+                ASSERT_EQ(testBit(plus[j], i), expected) << i << " " << j;
             }
 
-        const double level = levels[pick(0, 4)];
         const std::vector<DecisionUnion> unions = buildUnions(t);
-        const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, level);
-        const Reference ref = referenceApproximations(t, level);
-        for (size_t u = 0; u < approx.size(); ++u)
-            for (int x = 0; x < n; ++x) {
-                ASSERT_EQ(testBit(approx[u].lower, x), ref.lower[u][x]) << "lower " << u << " " << x;
-                ASSERT_EQ(testBit(approx[u].upper, x), ref.upper[u][x]) << "upper " << u << " " << x;
+        const ConeCounts counts = countCones(rel);
+        for (double level : {1.0, 0.8, 0.5}) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            const Reference ref = referenceApproximations(t, level);
+            // The level-1 search and the counts must agree with the reference alike.
+            for (const ConeCounts* given : {static_cast<const ConeCounts*>(nullptr), &counts}) {
+                const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, level, given);
+                for (size_t u = 0; u < approx.size(); ++u)
+                    for (int x = 0; x < n; ++x) {
+                        ASSERT_EQ(testBit(approx[u].lower, x), ref.lower[u][x]) << "lower " << u << " " << x;
+                        ASSERT_EQ(testBit(approx[u].upper, x), ref.upper[u][x]) << "upper " << u << " " << x;
+                    }
+                EXPECT_DOUBLE_EQ(qualityOfSorting(rel, unions, approx), ref.quality);
             }
-        EXPECT_DOUBLE_EQ(qualityOfSorting(rel, unions, approx), ref.quality);
+        }
     }
+}
+
+TEST(CrossCheck, ResultsDoNotDependOnBlocksOrThreads) {
+    std::vector<std::vector<std::string>> rows;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({std::to_string(rng() % 20), std::to_string((rng() % 40) * 0.5), i % 3 ? "BAD" : "GOOD"});
+    const InformationTable t = makeTable({test::gain("A"), test::cost("B"), test::decision(kBadGood)}, rows);
+    const Dominance one(t, {1024, 1}), many(t, {7, 3});
+    EXPECT_EQ(one.classCounts(Cone::Dominating), many.classCounts(Cone::Dominating));
+    EXPECT_EQ(one.classCounts(Cone::Dominated), many.classCounts(Cone::Dominated));
+    EXPECT_EQ(one.extremeClasses(Cone::Dominating, true), many.extremeClasses(Cone::Dominating, true));
+    EXPECT_EQ(one.extremeClasses(Cone::Dominated, false), many.extremeClasses(Cone::Dominated, false));
+    EXPECT_EQ(coneRows(one, Cone::Dominated), coneRows(many, Cone::Dominated));
 }
 
 }  // namespace

@@ -11,11 +11,12 @@ namespace {
 constexpr const char* kDate = "Fri Dec 11 19:00:00 2026\n";
 
 // Computes everything approx computes and renders the text.
-std::string render(const InformationTable& table, double level, bool report) {
-    const DominanceRelation rel = buildDominance(table);
+std::string render(const InformationTable& table, double level, bool report, bool cones = true) {
+    const Dominance rel(table);
     const std::vector<DecisionUnion> unions = buildUnions(table);
     const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, level);
-    const ApxContent content{table, rel, unions, approx, level, qualityOfSorting(rel, unions, approx), kDate};
+    ApxContent content{table, rel, unions, approx, level, qualityOfSorting(rel, unions, approx), kDate};
+    content.cones = cones;
     return renderApx(content, report);
 }
 
@@ -94,11 +95,13 @@ TEST(ApxWriter, LargeTableStreamsThroughTheBufferUnchanged) {
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 3000; ++i) rows.push_back({std::to_string(i % 50), i % 3 ? "GOOD" : "BAD"});
     const InformationTable table = test::makeTable({test::gain("A1"), test::decision({"BAD", "GOOD"})}, rows);
-    const DominanceRelation rel = buildDominance(table);
+    // Small blocks and chunks of rows: the cone rows arrive in many pieces.
+    const Dominance rel(table, {100, 2});
     const std::vector<DecisionUnion> unions = buildUnions(table);
     const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, 1.0);
     const ApxContent content{table, rel, unions, approx, 1.0, qualityOfSorting(rel, unions, approx), kDate};
     const std::string expected = renderApx(content, true);
+    EXPECT_EQ(expected, render(table, 1.0, true));
     ASSERT_GT(expected.size(), size_t{8} << 20);
 
     std::FILE* f = std::tmpfile();
@@ -109,6 +112,28 @@ TEST(ApxWriter, LargeTableStreamsThroughTheBufferUnchanged) {
     back.resize(std::fread(back.data(), 1, back.size(), f));
     std::fclose(f);
     EXPECT_TRUE(back == expected);
+}
+
+// The file without cones is the file with cones minus its two cone sections, plus the remark that
+// says so and keeps the number of examples; the cone sections are as long as counted beforehand.
+TEST(ApxWriter, WithoutConesDropsTheConeSectionsAndSaysSo) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 250; ++i)
+        rows.push_back({i == 17 ? "?" : std::to_string(i * 7 % 13), std::to_string(i % 5), i % 4 ? "GOOD" : "BAD"});
+    const InformationTable table =
+        test::makeTable({test::gain("A1"), test::cost("A2"), test::decision({"BAD", "GOOD"})}, rows);
+    for (double level : {1.0, 0.8}) {
+        const std::string full = render(table, level, false), bare = render(table, level, false, false);
+        const size_t from = full.find("[P-dominating sets]\n"), to = full.find("[Decision classes]\n");
+        ASSERT_NE(from, std::string::npos);
+        const std::string rem = "Rem2: Dominance cones left out with -n. Number of examples: 250\n";
+        const size_t remAt = full.find("\n\n", full.find("Rem1:")) + 1;
+        EXPECT_EQ(bare, full.substr(0, remAt) + rem + full.substr(remAt, from - remAt) + full.substr(to));
+
+        const Dominance rel(table);
+        const ConeCounts counts = countCones(rel);
+        EXPECT_EQ(rel.coneSectionBytes(counts.dominating, counts.dominated), to - from);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "frontend/core/apx_reader.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "infotable/apx_extension.h"
 #include "rules/omnirule/apx_grammar.h"
 
 namespace tessel::frontend {
@@ -20,8 +22,19 @@ public:
 
     bool infoLine(apx::InfoLine line, std::string_view text) override {
         if (line == apx::InfoLine::Rem) {
-            if (pass() == 1) ++comments_;
-            else d_.comments.emplace_back(text);
+            if (pass() == 1) {
+                ++comments_;
+                // A file without cones gives the number of examples in its remark.
+                if (text.starts_with(kApxConesLeftOut)) {
+                    const std::string_view number = text.substr(kApxConesLeftOut.size());
+                    long long n = -1;
+                    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+                    if (ec == std::errc() && end == number.data() + number.size() && n >= 0 && n <= 2147483647)
+                        remarkedExamples_ = n;
+                }
+            } else {
+                d_.comments.emplace_back(text);
+            }
         } else if (pass() == 2 && line == apx::InfoLine::Format) {
             d_.format = text;
         } else if (pass() == 2 && line == apx::InfoLine::ConsistencyLevel) {
@@ -75,6 +88,18 @@ public:
         return true;
     }
 
+    bool acceptsFileWithoutCones() const override { return true; }
+
+    bool conesLeftOut() override {
+        // Without the remark the table's size is unknown: the lists cannot be checked against it.
+        if (remarkedExamples_ < 0) return false;
+        if (pass() == 1) {
+            d_.conesWritten = false;
+            d_.exampleCount = static_cast<int>(remarkedExamples_);
+        }
+        return true;
+    }
+
     bool qualityOfSorting(double q) override {
         if (pass() == 2) d_.qualityOfSorting = static_cast<float>(q);
         return true;
@@ -85,7 +110,7 @@ public:
         // is a P-dominated section longer than the table.
         if (blocks_ > d_.unionCount || dominatedRows_ > d_.exampleCount) return false;
         const size_t n = static_cast<size_t>(d_.exampleCount);
-        d_.dominance.assign(n * n, 0);
+        if (d_.conesWritten) d_.dominance.assign(n * n, 0);
         d_.classes.reserve(static_cast<size_t>(d_.classCount));
         d_.unions.reserve(static_cast<size_t>(d_.unionCount));
         d_.approximations.reserve(static_cast<size_t>(d_.unionCount));
@@ -103,13 +128,14 @@ private:
     int dominatedRows_ = 0;
     int blocks_ = 0;
     long long row_ = 0;
+    long long remarkedExamples_ = -1;
 };
 
 }  // namespace
 
 std::vector<int> ApproximationData::dominatedSet(int k) const {
     std::vector<int> out;
-    if (k < 1 || k > exampleCount) return out;
+    if (k < 1 || k > exampleCount || !conesWritten) return out;
     for (int v = 0; v < exampleCount; ++v)
         if (dominated(k - 1, v)) out.push_back(v + 1);
     return out;
@@ -117,7 +143,7 @@ std::vector<int> ApproximationData::dominatedSet(int k) const {
 
 std::vector<int> ApproximationData::dominatingSet(int k) const {
     std::vector<int> out;
-    if (k < 1 || k > exampleCount) return out;
+    if (k < 1 || k > exampleCount || !conesWritten) return out;
     for (int r = 0; r < exampleCount; ++r)
         if (dominated(r, k - 1)) out.push_back(r + 1);
     return out;

@@ -28,10 +28,12 @@ struct ApproximationRecord {
 };
 
 struct ApproximationData {
-    int exampleCount = 0;
+    int exampleCount = 0;  // rows of the P-dominating sets, or the remark of a file without cones
+    bool conesWritten = true;  // false: the file left out both cone sections ("approx -n")
     int classCount = 0;
     int unionCount = 0;
-    // dominance[r * exampleCount + v - 1] is 1 when example v is in the P-dominated set of example r + 1.
+    // dominance[r * exampleCount + v - 1] is 1 when example v is in the P-dominated set of example r + 1;
+    // empty when the file has no cones.
     std::vector<uint8_t> dominance;
     std::vector<ApproximationClass> classes;
     std::vector<ApproximationUnion> unions;
@@ -42,6 +44,7 @@ struct ApproximationData {
     float qualityOfSorting = 0;
 
     bool dominated(int r, int v) const {  // example v+1 in the P-dominated set of example r+1 (0-based)
+        if (dominance.empty()) return false;
         return dominance[static_cast<size_t>(r) * static_cast<size_t>(exampleCount) + static_cast<size_t>(v)] != 0;
     }
     // The example numbers (1-based, increasing) of the P-dominated and P-dominating sets of example k (1-based).

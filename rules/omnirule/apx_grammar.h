@@ -36,6 +36,11 @@ public:
                           Numbers /*counts*/) { return true; }
     virtual bool qualityOfSorting(double) { return true; }
 
+    // A file without the two cone sections (written by "approx -n") is a syntax error unless the
+    // handler accepts it; conesLeftOut is then called where the sections would have been.
+    virtual bool acceptsFileWithoutCones() const { return false; }
+    virtual bool conesLeftOut() { return true; }
+
     // The grammar's own rejection ("syntax error"). scratch is the file that takes the characters the
     // scanner skips (may be null). By default the message goes to standard error.
     virtual void syntaxError(std::string_view message, std::FILE* scratch);

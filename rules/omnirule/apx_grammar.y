@@ -53,6 +53,19 @@ static void apxgerror(yyscan_t, ParseContext* ctx, const char* message);
 
 file
     : fileinfo NEWLINE dominating NEWLINE dominated NEWLINE classes cumulated approximations accuracy END
+    | fileinfo NEWLINE withoutCones classes cumulated approximations accuracy END
+    ;
+
+/* A file written without its cone sections ("approx -n"): only readers that can do without the
+   cones take it; for the others it stays the syntax error it always was. */
+withoutCones
+    : %empty {
+        if (!ctx->handler->acceptsFileWithoutCones()) {
+            apxgerror(scanner, ctx, "syntax error");
+            YYABORT;
+        }
+        if (!ctx->handler->conesLeftOut()) { ctx->stopped = true; YYABORT; }
+      }
     ;
 
 fileinfo
