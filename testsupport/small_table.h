@@ -2,6 +2,8 @@
 // makes of it (the Date line as written on Fri Dec 11 19:00:00 2026).
 #pragma once
 
+#include <string>
+
 namespace tessel::test {
 
 inline constexpr const char* kSmallTableIsf =
@@ -77,5 +79,17 @@ inline constexpr const char* kSmallTableApx =
     "0.333333\n"
     "\n"
     "[END]\n";
+
+// An APX text as "approx -n" writes it: without the two cone sections, and with the remark that
+// says so after the last Rem line of the file information.
+inline std::string withoutCones(std::string apx, int exampleCount) {
+    const size_t from = apx.find("[P-dominating sets]"), to = apx.find("[Decision classes]");
+    if (from != std::string::npos && to != std::string::npos && from < to) apx.erase(from, to - from);
+    const size_t blank = apx.find("\n\n");
+    if (blank != std::string::npos)
+        apx.insert(blank + 1, "Rem2: Dominance cones left out with -n. Number of examples: " +
+                                  std::to_string(exampleCount) + "\n");
+    return apx;
+}
 
 }  // namespace tessel::test

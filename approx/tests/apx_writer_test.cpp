@@ -25,7 +25,10 @@ InformationTable smallTable() {
                            {{"1", "BAD"}, {"2", "GOOD"}, {"2", "BAD"}});
 }
 
-TEST(ApxWriter, SmallTableLineForLine) { EXPECT_EQ(render(smallTable(), 1.0, false), test::kSmallTableApx); }
+TEST(ApxWriter, SmallTableLineForLine) {
+    EXPECT_EQ(render(smallTable(), 1.0, false), test::kSmallTableApx);
+    EXPECT_EQ(render(smallTable(), 1.0, false, false), test::withoutCones(test::kSmallTableApx, 3));
+}
 
 TEST(ApxWriter, ReportFormAddsOnlyTheExampleInformation) {
     InformationTable table = smallTable();

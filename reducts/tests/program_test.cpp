@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "reducts/tests/fixtures.h"
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::reducts {
@@ -104,6 +105,11 @@ TEST(ReductsProgram, BoundaryObjectsFromTheApxFile) {
     test::RunResult r = run(test::program("reducts"), {"t.isf", "t.apx", "t.rdx", "CLASS"}, dir.path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(masked(readFile(dir / "t.rdx")), "Core:\t{A1}\n\nReducts of \n\n1:\t{A1}\n");
+    // A file without cones ("approx -n") has the same boundaries.
+    dir.write("n.apx", test::withoutCones(kWorkedApx, 3));
+    r = run(test::program("reducts"), {"t.isf", "n.apx", "n.rdx", "CLASS"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(masked(readFile(dir / "n.rdx")), "Core:\t{A1}\n\nReducts of \n\n1:\t{A1}\n");
     // Marking examples 1 and 2 as boundary removes the only element: every attribute alone, last first.
     dir.write("b.apx", "[Approximations]\nBoundary\n1 2 \n\n[END]\n");
     r = run(test::program("reducts"), {"t.isf", "b.apx", "t.rdx", "CLASS"}, dir.path());

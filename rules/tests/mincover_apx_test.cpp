@@ -58,6 +58,12 @@ TEST(MincoverApx, ReadsApproxOutput) {
     expectWorkedExample(readText(replaceAll(kWorkedExample, "\n", "\r\n")));
 }
 
+TEST(MincoverApx, ReadsAFileWithoutCones) {
+    Read r = readText(test::withoutCones(kWorkedExample, 3));
+    expectWorkedExample(r);
+    EXPECT_EQ(r.result.out, "");
+}
+
 TEST(MincoverApx, OnlyTheTwoSectionsItNeeds) {
     std::string text = kWorkedExample;
     std::string core = text.substr(text.find("[Cumulated"));

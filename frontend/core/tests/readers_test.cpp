@@ -5,6 +5,7 @@
 #include "frontend/core/documents.h"
 #include "frontend/core/rdx_reader.h"
 #include "frontend/core/rls_reader.h"
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::frontend {
@@ -177,6 +178,35 @@ TEST_F(ApxReader, KeepsListsLastFirstAndComputesTheAccuracy) {
     EXPECT_DOUBLE_EQ(d.approximations[0].accuracy, 0.75);
     EXPECT_TRUE(d.approximations[1].lower.empty());
     EXPECT_DOUBLE_EQ(d.approximations[1].accuracy, 0.0);  // empty upper approximation
+}
+
+// A file written with "approx -n": the same lists, no cones, the number of examples from the remark.
+TEST_F(ApxReader, ReadsAFileWithoutCones) {
+    dir_.write("t.apx", kApx);
+    ApproximationData with;
+    ASSERT_EQ(readApproximationFile("t.apx", with), 1);
+    dir_.write("n.apx", test::withoutCones(kApx, 3));
+    ApproximationData d;
+    ASSERT_EQ(readApproximationFile("n.apx", d), 1);
+    EXPECT_EQ(d.exampleCount, 3);
+    EXPECT_FALSE(d.conesWritten);
+    EXPECT_TRUE(d.dominance.empty());
+    EXPECT_FALSE(d.dominated(1, 0));
+    EXPECT_TRUE(d.dominatedSet(2).empty());
+    EXPECT_EQ(d.comments, (std::vector<std::string>{" Dominance cones left out with -n. Number of examples: 3"}));
+    ASSERT_EQ(d.approximations.size(), with.approximations.size());
+    for (size_t i = 0; i < d.approximations.size(); ++i) {
+        EXPECT_EQ(d.approximations[i].lower, with.approximations[i].lower);
+        EXPECT_EQ(d.approximations[i].upper, with.approximations[i].upper);
+        EXPECT_EQ(d.approximations[i].boundary, with.approximations[i].boundary);
+    }
+    EXPECT_EQ(d.unions[1].members, with.unions[1].members);
+    EXPECT_FLOAT_EQ(d.qualityOfSorting, with.qualityOfSorting);
+    // Without the remark nothing gives the table's size: the file is refused.
+    std::string bare = test::withoutCones(kApx, 3);
+    bare.erase(bare.find("Rem2:"), bare.find("\n", bare.find("Rem2:")) + 1 - bare.find("Rem2:"));
+    dir_.write("b.apx", bare);
+    EXPECT_EQ(readApproximationFile("b.apx", d), -1);
 }
 
 TEST_F(ApxReader, RejectsWhatDoesNotFitTheTable) {

@@ -10,6 +10,7 @@
 #include "rules/omnirule/omnirule_induction.h"
 #include "rules/omnirule/omnirule_run.h"
 #include "rules/omnirule/tests/apx_fixtures.h"
+#include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::test {
@@ -279,6 +280,8 @@ TEST(OmniruleProgram, RejectedInputFilesWriteNoRules) {
                   "At least GOOD\nLower Approximation\n\nUpper Approximation\n\nBoundary\n\n\n[Accuracy of approximation]"),
          "syntax error\n"},
         {"missing section", isf, replaced(apx, "[Quality of sorting]\n0.750000\n\n", ""), "syntax error\n"},
+        // omnirule needs the cones: a file written with "approx -n" stays a syntax error.
+        {"file without cones", isf, test::withoutCones(apx, 8), "syntax error\n"},
         // Blocks pair with unions by position and bring their own name: this file is accepted.
         {"union that is no class, its block is", isf,
          replaced(apx, "At least GOOD\n3 4 6 7", "At least EXCELLENT\n3 4 6 7"), ""},
