@@ -62,7 +62,7 @@ bool CApproximationDoc::open(const std::string& isf, ModuleRunner& runner) {
         std::optional<double> entered = ui.askConsistencyLevel();
         if (!entered) return false;
         level = *entered;
-        RunOutcome r = runner.run(approximationsCall(runner.paths.approximations, isf, level), apx);
+        RunOutcome r = runner.run(runner.approximations(isf, level), apx);
         if (r == RunOutcome::NotStarted) ui.showMessage(kApproxNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;
     }
@@ -97,7 +97,7 @@ bool CReductDoc::open(const std::string& isf, ModuleRunner& runner) {
     if (!decisive) return false;
     std::string rdx = resultFile.empty() ? resultName(isf, "rdx") : resultFile;
     if (resultFile.empty()) {
-        RunOutcome r = runner.run(approximationsCall(runner.paths.approximations, isf, 1.0), resultName(isf, "apx"));
+        RunOutcome r = runner.run(runner.approximations(isf, 1.0), resultName(isf, "apx"));
         if (r == RunOutcome::NotStarted) ui.showMessage(kApproxNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;
         r = runner.run(reductsCall(runner.paths.reducts, isf, *decisive), rdx);
@@ -177,7 +177,7 @@ bool CRulesDoc::open(const std::string& isf, ModuleRunner& runner, std::optional
                 parameters.limits = *limits;
             }
         }
-        RunOutcome r = runner.run(approximationsCall(runner.paths.approximations, isf, parameters.level),
+        RunOutcome r = runner.run(runner.approximations(isf, parameters.level),
                                   resultName(isf, "apx"));
         if (r == RunOutcome::NotStarted) ui.showMessage(kApproxNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;

@@ -1,6 +1,7 @@
 #include "frontend/core/module_commands.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "infotable/numbers.h"
 
@@ -70,9 +71,29 @@ ModuleCall make(const std::string& program, const std::string& folder,
 
 }  // namespace
 
-ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level) {
+long countExampleLines(const std::string& isf) {
+    std::ifstream in(isf);
+    if (!in) return -1;
+    std::string line;
+    bool examples = false;
+    long count = 0;
+    while (std::getline(in, line)) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        if (line.compare(first, 2, "**") == 0) {
+            examples = line.compare(first, 10, "**EXAMPLES") == 0;
+            continue;
+        }
+        if (examples && line[first] != '!' && line[first] != '#' && line[first] != '|') ++count;
+    }
+    return count;
+}
+
+ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level, bool withoutCones) {
     std::string dir = folderOf(isf);
-    return make(program, dir, {{nameInFolder(isf, dir), true}, {"-l", false}, {formatFixed(level), false}});
+    std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), true}, {"-l", false}, {formatFixed(level), false}};
+    if (withoutCones) words.push_back({"-n", false});
+    return make(program, dir, words);
 }
 
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive) {

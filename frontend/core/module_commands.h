@@ -39,7 +39,17 @@ std::string nameInFolder(const std::string& path, const std::string& folder);
 // The folder of a path ("." for a bare name).
 std::string folderOf(const std::string& path);
 
-ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level);
+// Tables with more examples than this get their APX file without the dominance cones ("approx -n"):
+// the cones grow as the square of the table (1.3 GB at 100,000 examples of some tables), and the
+// approximation window would hold them whole.
+inline constexpr long kConesThreshold = 10000;
+// The example lines of an ISF file: the lines between "**EXAMPLES" and "**END" that hold more than
+// blanks and comments; -1 when the file cannot be read. Quick, for the threshold above.
+long countExampleLines(const std::string& isf);
+
+// withoutCones adds "-n".
+ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level,
+                              bool withoutCones = false);
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive);
 // ruleType is "certain" (the level follows) or "possible". domlem takes the same command line.
 ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,

@@ -253,7 +253,15 @@ void CApproximationView::fill(int mode) {
     const int n = d.exampleCount;
     clear();
     setRowCount(0);
-    if (mode == 1) {
+    if (mode >= 1 && mode <= 3 && !d.conesWritten) {
+        // "approx -n" wrote the file: there is no relation to show.
+        setColumns(1);
+        setRowCount(1);
+        setHeadings({mode == 1   ? QStringLiteral("Dominance relation")
+                     : mode == 2 ? QStringLiteral("P-dominating sets")
+                                 : QStringLiteral("P-dominated sets")});
+        setCell(0, 0, QStringLiteral("The dominance cones were left out of this file (approx -n)."));
+    } else if (mode == 1) {
         setColumns(n + 1);
         setRowCount(n);
         QStringList headings{QString()};

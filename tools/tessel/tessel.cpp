@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontend/core/commands.h"
+#include "frontend/core/module_commands.h"
 #include "infotable/numbers.h"
 #include "infotable/out_of_memory.h"
 #include "tools/tessel/import.h"
@@ -33,7 +34,9 @@ struct Module {
 };
 
 const Module kModules[] = {
-    {"approx", 0, "approx FILE.isf [-l LEVEL]\n  Approximations of the class unions at a consistency level (default 1); writes FILE.apx."},
+    {"approx", 0, "approx FILE.isf [-l LEVEL] [-n] [--cones]\n  Approximations of the class unions at a consistency level (default 1); writes FILE.apx.\n"
+                  "  -n leaves the dominance cones out of the file; a table of more than 10000 examples gets -n\n"
+                  "  unless --cones is given (the cones grow as the square of the table)."},
     {"reducts", 0, "reducts FILE.isf FILE.apx FILE.rdx DECISION\n  Reducts and core of the condition attributes; writes FILE.rdx."},
     {"reducts-selfboundary", 0, "reducts-selfboundary FILE.isf FILE.rdx DECISION\n  The reducts program that finds the boundary examples itself."},
     {"mincover", 0, "mincover FILE.isf FILE.apx certain LEVEL | possible\n  Minimal cover rules of the approximations; writes FILE.rls."},
@@ -92,10 +95,30 @@ bool wantsHelp(int argc, char** argv) {
     return false;
 }
 
-// The module's own success code becomes 0; every failure is non-zero.
+// The module's own success code becomes 0; every failure is non-zero. approx is asked for a file
+// without cones when its table is large, unless --cones says otherwise.
 int runModule(const Module& m, const std::string& program, int argc, char** argv) {
     std::vector<char*> args{const_cast<char*>(program.c_str())};
-    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    bool cones = false, noCones = false;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(m.name, "approx") && !std::strcmp(argv[i], "--cones")) {
+            cones = true;
+            continue;
+        }
+        noCones = noCones || !std::strcmp(argv[i], "-n");
+        args.push_back(argv[i]);
+    }
+    static char flag[] = "-n";
+    if (!std::strcmp(m.name, "approx") && !cones && !noCones && argc > 2) {
+        const long examples = fe::countExampleLines(argv[2]);
+        if (examples > fe::kConesThreshold) {
+            std::fprintf(stderr,
+                         "tessel: %s has %ld examples (more than %ld): approx writes it without the dominance "
+                         "cones (-n); --cones keeps them.\n",
+                         argv[2], examples, fe::kConesThreshold);
+            args.push_back(flag);
+        }
+    }
     args.push_back(nullptr);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ);

@@ -74,6 +74,33 @@ TEST(TesselCommand, ModulesSucceedWithZeroAndFailWithNonZero) {
     }
 }
 
+// A table past the threshold gets its APX file without cones unless --cones is given.
+TEST(TesselCommand, LargeTablesGetApproximationsWithoutCones) {
+    if (!fs::exists(program("approx"))) GTEST_SKIP() << "approx is not built";
+    tessel::test::TempDir dir;
+    // Every example has its own value without preference: each cone holds its example alone.
+    std::string isf = "**ATTRIBUTES\n+ ID: (integer)\n+ CLASS: [BAD, GOOD]\ndecision: CLASS\n**PREFERENCES\n"
+                      "ID: none\nCLASS: gain\n**EXAMPLES\n";
+    for (int i = 0; i < 10001; ++i) isf += std::to_string(i) + (i % 2 ? " GOOD\n" : " BAD\n");
+    dir.write("big.isf", isf + "**END\n");
+    auto r = run(program("tessel"), {"approx", "big.isf"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("big.isf has 10001 examples (more than 10000)"), std::string::npos) << r.err;
+    std::string apx = tessel::test::readFile(dir / "big.apx");
+    EXPECT_EQ(apx.find("[P-dominating sets]"), std::string::npos);
+    EXPECT_NE(apx.find("Rem2: Dominance cones left out with -n. Number of examples: 10001\n"), std::string::npos);
+    r = run(program("tessel"), {"approx", "big.isf", "--cones"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    apx = tessel::test::readFile(dir / "big.apx");
+    EXPECT_NE(apx.find("[P-dominating sets]\n1 : 1 \n2 : 2 \n"), std::string::npos);
+    // Small tables keep their cones.
+    fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "t.isf");
+    ASSERT_EQ(run(program("tessel"), {"approx", "t.isf"}, dir.path()).exitCode, 0);
+    EXPECT_NE(tessel::test::readFile(dir / "t.apx").find("[P-dominating sets]"), std::string::npos);
+    EXPECT_NE(run(program("tessel"), {"approx", "--help"}, dir.path()).out.find("--cones"), std::string::npos);
+}
+
 TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
     for (const char* m : {"approx", "mincover", "classifier", "foldtest"})
         if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
