@@ -48,23 +48,4 @@ inline std::vector<int> toPositions(std::span<const uint64_t> words) {
     return out;
 }
 
-// A square matrix of bits kept row by row in one block, each row a whole number of words.
-class BitMatrix {
-public:
-    BitMatrix() = default;
-    BitMatrix(size_t rows, size_t columns)
-        : rows_(rows), words_(wordsFor(columns)), data_(rows * wordsFor(columns), 0) {}
-
-    size_t rows() const { return rows_; }
-    size_t wordsPerRow() const { return words_; }
-    std::span<uint64_t> row(size_t r) { return {data_.data() + r * words_, words_}; }
-    std::span<const uint64_t> row(size_t r) const { return {data_.data() + r * words_, words_}; }
-    bool test(size_t r, size_t c) const { return testBit(row(r), c); }
-
-private:
-    size_t rows_ = 0;
-    size_t words_ = 0;
-    std::vector<uint64_t> data_;
-};
-
 }  // namespace tessel
