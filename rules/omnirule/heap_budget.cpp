@@ -37,8 +37,19 @@ void setHeapBudget(size_t bytes) { budget = bytes; }
 
 }  // namespace tessel::omnirule
 
-// The nothrow and the sized forms of the library go through these.
+// Every form that frees through release() must allocate through allocate(): the nothrow forms are
+// replaced too, since a sanitizer run supplies its own for whatever is not replaced here.
 void* operator new(std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
