@@ -74,7 +74,9 @@ std::vector<UnionApproximation> computeLowerApproximations(const Dominance& domi
         a.classIndex = u.classNumber - 1;
         a.lower.assign(u.members.size(), 0);
         const Cone cone = coneOf(u);
-        const auto [first, last] = classRange(u, K);
+        // Plain names rather than a structured binding: the lambdas below capture them.
+        const auto range = classRange(u, K);
+        const int first = range.first, last = range.second;
         if (byExtremes) {
             const bool lowest = u.kind == UnionKind::Upward;
             std::vector<int32_t>& extreme = extremes[cone == Cone::Dominating][lowest];
