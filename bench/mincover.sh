@@ -9,6 +9,7 @@
 #   SIZES="500 2000" bench/mincover.sh
 #   REPEATS=5 bench/mincover.sh        best of 5 runs each (default 3: the machine is shared)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/bench}"
@@ -39,21 +40,9 @@ run() {
   fi
   local args=(t.isf t.apx "$type")
   [ "$type" = certain ] && args+=("$level")
-  local wall="" rss="" w r t0 t1
-  for ((i = 0; i < repeats; i++)); do
-    rm -f "$dir/t.rls"
-    t0="$(date +%s%N)"
-    (cd "$dir" && /usr/bin/time -v "$mincover" "${args[@]}" >stdout.txt 2>time.txt) || {
-      echo "mincover failed on $name:"; tail -c 500 "$dir/stdout.txt"; return 1; }
-    t1="$(date +%s%N)"
-    w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}')"
-    r="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time.txt")"
-    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
-    if [ -z "$rss" ] || [ "$r" -gt "$rss" ]; then rss="$r"; fi
-  done
-  local count
-  count="$(awk '/^\[RULES\]/ {on = 1; next} /^$/ {on = 0} on {n++} END {print n + 0}' "$dir/t.rls")"
-  printf '%-28s %-9s %6s %9.3f %9.1f %7d\n' "$name" "$type" "$level" "$wall" "$(awk -v r="$rss" 'BEGIN {print r / 1024}')" "$count"
+  best_of "$dir" "$repeats" "$mincover" "${args[@]}" || {
+    echo "mincover failed on $name:"; tail -c 500 "$dir/stdout.txt"; return 1; }
+  printf '%-28s %-9s %6s %9.3f %9.1f %7d\n' "$name" "$type" "$level" "$best_wall" "$peak_mb" "$(rule_count "$dir/t.rls")"
 }
 
 for n in $sizes; do
