@@ -1,5 +1,6 @@
 #include "frontend/core/confusion_matrix.h"
 
+#include <algorithm>
 #include <string>
 
 #include "infotable/numbers.h"
@@ -77,26 +78,94 @@ void ConfusionMatrix::accumulate(const std::vector<ClassificationRecord>& record
     }
 }
 
+ConfusionSummary summarize(const ConfusionMatrix& m) {
+    ConfusionSummary s;
+    s.sampleSize = m.sampleSize();
+    s.incorrect = m.incorrect();
+    s.unclassified = m.unclassified();
+    s.ambiguous = m.ambiguous();
+    s.correct = s.sampleSize - s.incorrect - s.unclassified;
+    s.overallError = s.share(s.unclassified + s.incorrect);
+    s.accuracy = s.share(s.correct);
+    const int k = m.classCount();
+    for (int o = 0; o < k; ++o) {
+        ClassFigures c;
+        c.name = m.classNames()[static_cast<size_t>(o)];
+        c.examples = m.classTotals()[static_cast<size_t>(o)];
+        for (int a = 0; a < k; ++a) {
+            c.assigned.push_back(m.cell(o, a));
+            c.rowShares.push_back(c.examples > 0 ? double(m.cell(o, a)) / c.examples : 0.0);
+        }
+        c.accuracy = c.rowShares.empty() ? 0.0 : c.rowShares[static_cast<size_t>(o)];
+        s.classes.push_back(std::move(c));
+    }
+    return s;
+}
+
+std::string percentText(double fraction, int decimals) { return formatFixed(fraction * 100.0, decimals) + "%"; }
+
 std::string ConfusionMatrix::summaryText() const {
-    const double n = sampleSize_;
-    const double correct = n - incorrect_ - unclassified_;
+    const ConfusionSummary s = summarize(*this);
     // An empty sample has no shares: they are written as 0 rather than as "nan".
-    auto share = [&](double x) { return formatFixed(n > 0 ? x / n : 0.0, 2); };
+    auto share = [&](double x) { return formatFixed(s.share(x), 2); };
     std::string text =
         "\r\nSample size\tCorrect\tPerc. Correct\tIncorrect\tPerc. Incorrect\tUnclassified\tPerc. "
         "Unclassified\tAmbiguous\tPerc. Ambiguous\r\n";
-    text += std::to_string(sampleSize_) + "\t" + formatFixed(correct, 1) + "\t" + share(correct) + "\t" +
-            formatFixed(incorrect_, 1) + "\t" + share(incorrect_) + "\t" + std::to_string(unclassified_) + "\t" +
-            share(unclassified_) + "\t" + std::to_string(ambiguous_) + "\t" + share(ambiguous_) + "\r\n\r\n";
-    text += "Overall classification error: " + formatFixed(n > 0 ? (unclassified_ + incorrect_) / n : 0.0) +
-            "\r\n\r\n";
+    text += std::to_string(s.sampleSize) + "\t" + formatFixed(s.correct, 1) + "\t" + share(s.correct) + "\t" +
+            formatFixed(s.incorrect, 1) + "\t" + share(s.incorrect) + "\t" + std::to_string(s.unclassified) + "\t" +
+            share(s.unclassified) + "\t" + std::to_string(s.ambiguous) + "\t" + share(s.ambiguous) + "\r\n\r\n";
+    text += "Overall classification error: " + formatFixed(s.overallError) + "\r\n\r\n";
     const int k = classCount();
     for (int o = 0; o < k; ++o) {
         for (int a = 0; a < k; ++a)
-            text += " | " + std::to_string(a == o ? classTotals_[static_cast<size_t>(o)] : 0) + "/" +
-                    std::to_string(matrix_[static_cast<size_t>(o * k + a)]);
+            text += " | " + std::to_string(s.cellTotal(o, a)) + "/" + std::to_string(s.classes[size_t(o)].assigned[size_t(a)]);
         text += " | \r\n";
     }
+    return text;
+}
+
+std::string confusionReport(const ConfusionMatrix& m) {
+    const ConfusionSummary s = summarize(m);
+    const size_t k = s.classes.size();
+    // Cells: "n/m" with the row share below it; columns as wide as their widest entry.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> heading{"", };
+    for (const ClassFigures& c : s.classes) heading.push_back(c.name);
+    heading.push_back("accuracy");
+    rows.push_back(heading);
+    for (size_t o = 0; o < k; ++o) {
+        const ClassFigures& c = s.classes[o];
+        std::vector<std::string> counts{c.name}, shares{""};
+        for (size_t a = 0; a < k; ++a) {
+            counts.push_back(std::to_string(s.cellTotal(int(o), int(a))) + "/" + std::to_string(c.assigned[a]));
+            shares.push_back(percentText(c.rowShares[a]));
+        }
+        counts.push_back(percentText(c.accuracy));
+        shares.push_back("");
+        rows.push_back(counts);
+        rows.push_back(shares);
+    }
+    std::vector<size_t> width(k + 2, 0);
+    for (const auto& r : rows)
+        for (size_t i = 0; i < r.size(); ++i) width[i] = std::max(width[i], r[i].size());
+    std::string text = "Confusion matrix (rows: original class, columns: assigned class)\n";
+    text += std::string(kConfusionCellLegend) + " Below each cell: its share of the row.\n";
+    for (const auto& r : rows) {
+        std::string line;
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (i > 0) line += "  ";
+            // Names to the left, figures to the right.
+            const std::string pad(width[i] - r[i].size(), ' ');
+            line += i == 0 ? r[i] + pad : pad + r[i];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        text += line + "\n";
+    }
+    text += "Examples: " + std::to_string(s.sampleSize) + ", correct: " + formatFixed(s.correct, 1) +
+            ", incorrect: " + formatFixed(s.incorrect, 1) + ", unclassified: " + std::to_string(s.unclassified) +
+            ", ambiguous: " + std::to_string(s.ambiguous) + "\n";
+    text += "Overall accuracy: " + percentText(s.accuracy, 2) + " (classification error " +
+            formatFixed(s.overallError) + ")\n";
     return text;
 }
 

@@ -28,6 +28,8 @@ public:
     // class index is originalClasses[r]; a record without one (-1: the example's decision is "?")
     // counts nowhere.
     void accumulate(const std::vector<ClassificationRecord>& records, const std::vector<int>& originalClasses);
+    // The results-file and information-bar text of the counts (tab-separated figures, shares as
+    // fractions of 1, then one " | n/m" line per original class).
     std::string summaryText() const;
 
     int classCount() const { return static_cast<int>(classNames_.size()); }
@@ -50,5 +52,49 @@ private:
     int ambiguous_ = 0;
     int sampleSize_ = 0;
 };
+
+// What every view of a confusion matrix shows, computed in one place: the dialogs, the
+// cross-validation summary, the results file and the tessel command all read these figures.
+struct ClassFigures {
+    std::string name;
+    int examples = 0;             // examples of this class in the classified sets
+    std::vector<int> assigned;    // per assigned class: how many of them were given that class alone
+    std::vector<double> rowShares;  // assigned[a] / examples (0 without examples)
+    double accuracy = 0;          // the share assigned to exactly this class
+};
+
+struct ConfusionSummary {
+    int sampleSize = 0;
+    double correct = 0;  // sampleSize - incorrect - unclassified: an ambiguous answer counts for its share
+    double incorrect = 0;
+    int unclassified = 0;
+    int ambiguous = 0;
+    double overallError = 0;  // (unclassified + incorrect) / sampleSize
+    double accuracy = 0;      // correct / sampleSize
+    std::vector<ClassFigures> classes;
+
+    // count / sampleSize, 0 for an empty sample.
+    double share(double count) const { return sampleSize > 0 ? count / sampleSize : 0.0; }
+    // The first number of a cell "n/m" of the matrix: the class's example count on the diagonal, 0
+    // elsewhere.
+    int cellTotal(int original, int assigned) const {
+        return original == assigned ? classes[static_cast<size_t>(original)].examples : 0;
+    }
+};
+
+ConfusionSummary summarize(const ConfusionMatrix& counts);
+
+// What the two numbers of a cell "n/m" are.
+inline constexpr const char* kConfusionCellLegend =
+    "A cell n/m in row R, column C: n is the number of examples of class R (on the diagonal only), m how many of "
+    "them were assigned to class C alone.";
+
+// Per cent with the given decimals, locale-free ("87.50%").
+std::string percentText(double fraction, int decimals = 1);
+
+// The matrix as a text table for a console or a printout: the legend, one row per original class
+// with its cells, the cells' shares of the row and the class's accuracy, then the totals and the
+// overall accuracy. Lines end with "\n".
+std::string confusionReport(const ConfusionMatrix& counts);
 
 }  // namespace tessel::frontend

@@ -258,6 +258,37 @@ TEST(ConfusionMatrixTest, SummaryTextIsExact) {
     EXPECT_NE(empty.summaryText().find("0\t0.0\t0.00\t0.0\t0.00\t0\t0.00\t0\t0.00"), std::string::npos);
 }
 
+TEST(ConfusionMatrixTest, SummaryFiguresAndReportAgreeWithTheCounts) {
+    ConfusionMatrix m({"BAD", "GOOD"});
+    m.accumulate({one("", "BAD"), one("", "GOOD"), one("", "GOOD"), two("<", "BAD", "GOOD", ">")}, {0, 0, 1, 1});
+    const ConfusionSummary s = summarize(m);
+    EXPECT_EQ(s.sampleSize, 4);
+    EXPECT_DOUBLE_EQ(s.correct, 2);
+    EXPECT_DOUBLE_EQ(s.accuracy, 0.5);
+    EXPECT_DOUBLE_EQ(s.overallError, 0.5);
+    ASSERT_EQ(s.classes.size(), 2u);
+    EXPECT_EQ(s.classes[0].examples, 2);
+    EXPECT_EQ(s.classes[0].assigned, (std::vector<int>{1, 1}));
+    EXPECT_DOUBLE_EQ(s.classes[0].accuracy, 0.5);
+    EXPECT_DOUBLE_EQ(s.classes[1].rowShares[1], 0.5);  // the interval answer is in no cell
+    EXPECT_EQ(s.cellTotal(1, 1), 2);
+    EXPECT_EQ(s.cellTotal(1, 0), 0);
+    EXPECT_EQ(confusionReport(m),
+              "Confusion matrix (rows: original class, columns: assigned class)\n" +
+                  std::string(kConfusionCellLegend) + " Below each cell: its share of the row.\n" +
+                  "        BAD   GOOD  accuracy\n"
+                  "BAD     2/1    0/1     50.0%\n"
+                  "      50.0%  50.0%\n"
+                  "GOOD    0/0    2/1     50.0%\n"
+                  "       0.0%  50.0%\n"
+                  "Examples: 4, correct: 2.0, incorrect: 1.0, unclassified: 1, ambiguous: 0\n"
+                  "Overall accuracy: 50.00% (classification error 0.500000)\n");
+    // A class without examples has no shares rather than "nan".
+    ConfusionMatrix empty({"A", "B"});
+    EXPECT_EQ(summarize(empty).classes[1].accuracy, 0.0);
+    EXPECT_EQ(confusionReport(empty).find("nan"), std::string::npos);
+}
+
 TEST(ModuleCommands, TextAndArgumentsOfEveryCall) {
     const std::string isf = "/home/An User/My Data/Table.ISF";
     const std::string dir = "/home/An User/My Data";
