@@ -37,10 +37,11 @@ bool parsePass(std::FILE* in, ClsScanState& state) {
 
 }  // namespace
 
-int readClassificationFile(const std::string& path, std::vector<ClassificationRecord>& records) {
+int readClassificationFile(const std::string& path, std::vector<ClassificationRecord>& records,
+                           const char* scratchPath) {
     std::FILE* in = std::fopen(path.c_str(), "r");
     if (!in) return -1;
-    std::FILE* out = std::fopen("output.tmp", "w");
+    std::FILE* out = std::fopen(scratchPath, "w");
     // Without a writable current folder the copied characters are simply dropped.
     std::FILE* sink = out ? out : std::fopen("/dev/null", "w");
 

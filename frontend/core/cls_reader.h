@@ -11,7 +11,9 @@ namespace tessel::frontend {
 
 // Reads the entries of a classification file into records (one per entry, in file order).
 // Returns 1, or -1 when the file cannot be opened or the grammar rejects it. Characters that form
-// no token, and the "syntax error" line, go to "output.tmp" in the current folder.
-int readClassificationFile(const std::string& path, std::vector<ClassificationRecord>& records);
+// no token, and the "syntax error" line, go to the scratch file (by default "output.tmp" in the
+// current folder).
+int readClassificationFile(const std::string& path, std::vector<ClassificationRecord>& records,
+                           const char* scratchPath = "output.tmp");
 
 }  // namespace tessel::frontend

@@ -90,16 +90,14 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
             }
         }
 
-        const std::string saved = cls + "1";
-        moveFile(cls, saved);
+        // The classifier writes in a scratch folder: an older classification stays as it was until a
+        // new one replaces it whole, so none is set aside under another name.
         RunOutcome c = runner_.run(
             classificationCall(classifierProgram(), names.learning, rls, names.testing, paths.keepTraces), cls);
         if (c != RunOutcome::Done) {
-            moveFile(saved, cls);
             if (c == RunOutcome::NotStarted) ui.showMessage(kClassifierMissing, MessageIcon::Error);
             return out;
         }
-        moveFile(saved, cls);
 
         auto classification = std::make_unique<CRulesDoc>();
         if (!classification->openClassification(names.testing, rls, cls, ui)) return out;

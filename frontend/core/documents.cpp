@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/core/cls_reader.h"
+#include "frontend/core/scratch_folder.h"
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "infotable/numbers.h"
 
@@ -66,7 +67,7 @@ bool CApproximationDoc::open(const std::string& isf, ModuleRunner& runner) {
         if (r == RunOutcome::NotStarted) ui.showMessage(kApproxNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;
     }
-    if (readApproximationFile(apx, data) != 1) {
+    if (readApproximationFile(apx, data, ReaderScratch().path()) != 1) {
         ui.showMessage(printf1("Syntax error in approximations file %s", apx), MessageIcon::Error);
         return false;
     }
@@ -145,7 +146,7 @@ bool CRulesDoc::loadProblemFileOrReport(const std::string& isf, FrontEndUi& ui) 
 }
 
 bool CRulesDoc::readRules(const std::string& rls, FrontEndUi& ui) {
-    if (readRulesFile(rls, table, rulesHeader, rules) != 1) {
+    if (readRulesFile(rls, table, rulesHeader, rules, ReaderScratch().path()) != 1) {
         ui.showMessage(printf1("Syntax error in rules file %s", rls), MessageIcon::Error);
         return false;
     }
@@ -210,7 +211,7 @@ bool CRulesDoc::openClassification(const std::string& testIsf, const std::string
     resultFile = cls;
     if (!loadProblemFileOrReport(testIsf, ui)) return false;
     if (!readRules(rls, ui)) return false;
-    if (readClassificationFile(cls, classification) != 1) {
+    if (readClassificationFile(cls, classification, ReaderScratch().path()) != 1) {
         ui.showMessage(printf1("Syntax error in classification file %s", cls), MessageIcon::Error);
         return false;
     }

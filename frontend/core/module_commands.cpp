@@ -55,13 +55,16 @@ std::string line(const std::vector<std::pair<std::string, bool>>& words) {
     return text;
 }
 
+// inputs: how many of the first arguments name files the module reads.
 ModuleCall make(const std::string& program, const std::string& folder,
-                const std::vector<std::pair<std::string, bool>>& argWords, bool quoteProgram = true) {
+                const std::vector<std::pair<std::string, bool>>& argWords, size_t inputs,
+                bool quoteProgram = true) {
     ModuleCall call;
     call.program = program;
     call.workDir = folder;
     std::vector<std::pair<std::string, bool>> words{{program, quoteProgram}};
     for (const auto& w : argWords) {
+        if (call.args.size() < inputs) call.inputs.push_back(w.first);
         call.args.push_back(w.first);
         words.push_back(w);
     }
@@ -93,7 +96,7 @@ ModuleCall approximationsCall(const std::string& program, const std::string& isf
     std::string dir = folderOf(isf);
     std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), true}, {"-l", false}, {formatFixed(level), false}};
     if (withoutCones) words.push_back({"-n", false});
-    return make(program, dir, words);
+    return make(program, dir, words, 1);
 }
 
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive) {
@@ -102,7 +105,8 @@ ModuleCall reductsCall(const std::string& program, const std::string& isf, const
                 {{nameInFolder(isf, dir), true},
                  {nameInFolder(withExtension(isf, "apx"), dir), true},
                  {nameInFolder(withExtension(isf, "rdx"), dir), true},
-                 {decisive, true}});
+                 {decisive, true}},
+                2);
 }
 
 ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
@@ -112,7 +116,7 @@ ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, 
                                                     {nameInFolder(withExtension(isf, "apx"), dir), false},
                                                     {ruleType, false}};
     if (ruleType != "possible") words.push_back({formatGeneral(level), false});
-    return make(program, dir, words, false);
+    return make(program, dir, words, 2, false);
 }
 
 ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
@@ -130,7 +134,7 @@ ModuleCall allRulesCall(const std::string& program, const std::string& isf, doub
     }
     words.push_back({std::to_string(maxLength), false});
     words.push_back({formatGeneral(strength), false});
-    return make(program, dir, words);
+    return make(program, dir, words, 2);
 }
 
 ModuleCall classificationCall(const std::string& program, const std::string& baseIsf, const std::string& rules,
@@ -141,7 +145,7 @@ ModuleCall classificationCall(const std::string& program, const std::string& bas
     std::vector<std::pair<std::string, bool>> words{
         {nameInFolder(baseIsf, dir), true}, {nameInFolder(rules, dir), true}, {nameInFolder(testIsf, dir), true}};
     if (!keepTraces) words.push_back({kNullDevice, true});
-    return make(program, dir, words);
+    return make(program, dir, words, 3);
 }
 
 ModuleCall discretisationCall(const std::string& program, const std::string& isf, const std::string& dsc,
@@ -149,7 +153,8 @@ ModuleCall discretisationCall(const std::string& program, const std::string& isf
     std::string dir = folderOf(isf);
     return make(program, dir,
                 {{nameInFolder(isf, dir), true}, {nameInFolder(dsc, dir), true}, {"-o", false},
-                 {nameInFolder(outputIsf, dir), true}});
+                 {nameInFolder(outputIsf, dir), true}},
+                2);
 }
 
 ModuleCall filterCall(const std::string& program, const std::string& rules, int minStrength, double minConfidence,
@@ -164,17 +169,18 @@ ModuleCall filterCall(const std::string& program, const std::string& rules, int 
                  {std::to_string(minLength), false},
                  {std::to_string(maxLength), false},
                  {"-o", false},
-                 {nameInFolder(outputRules, dir), true}});
+                 {nameInFolder(outputRules, dir), true}},
+                1);
 }
 
 ModuleCall foldsCall(const std::string& program, const std::string& isf) {
     std::string dir = folderOf(isf);
-    return make(program, dir, {{nameInFolder(isf, dir), true}, {"10", true}});
+    return make(program, dir, {{nameInFolder(isf, dir), true}, {"10", true}}, 1);
 }
 
 ModuleCall editorCall(const std::string& editor, const std::string& isf) {
     // The editor gets the whole path (it runs wherever the front-end runs), unquoted in the text.
-    return make(editor, folderOf(isf), {{isf, false}}, false);
+    return make(editor, folderOf(isf), {{isf, false}}, 0, false);
 }
 
 }  // namespace tessel::frontend

@@ -1,6 +1,7 @@
 // The command line of every module call the front-end makes: the text shown in the information
-// bar and the argument vector it stands for. Modules run in the problem file's folder and get the
-// names of files in that folder without the folder.
+// bar and the argument vector it stands for. Modules get the names of files in the problem file's
+// folder without the folder; they run in a scratch folder where those files are linked, and what
+// they write is moved to the problem file's folder.
 #pragma once
 
 #include <string>
@@ -11,7 +12,8 @@ namespace tessel::frontend {
 struct ModuleCall {
     std::string program;            // what is started
     std::vector<std::string> args;  // the arguments after the program
-    std::string workDir;            // the problem file's folder
+    std::string workDir;            // the problem file's folder, where the results go
+    std::vector<std::string> inputs;  // the arguments that name files the module reads
     std::string commandLine;        // the text in the front-end's format, as run
 };
 

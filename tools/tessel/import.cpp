@@ -445,6 +445,25 @@ int findColumn(const RawTable& raw, const std::string& ref) {
     return found;
 }
 
+// The position of a cell's text among a column's values: the exact text, else the one value that
+// differs from it only in letter case (names are upper-cased in the table anyway); -1 when none.
+int valueIndex(const std::vector<std::string>& values, const std::string& v) {
+    auto exact = std::find(values.begin(), values.end(), v);
+    if (exact != values.end()) return static_cast<int>(exact - values.begin());
+    int found = -1;
+    for (size_t k = 0; k < values.size(); ++k)
+        if (upper(values[k]) == upper(v)) {
+            if (found >= 0) return -1;
+            found = static_cast<int>(k);
+        }
+    return found;
+}
+
+bool allNumbers(const std::vector<std::string>& values) {
+    double v;
+    return std::all_of(values.begin(), values.end(), [&](const std::string& s) { return parseDecimal(s, v); });
+}
+
 }  // namespace
 
 bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult& result, ImportError& error) {
@@ -504,6 +523,9 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
         dec.orderGiven = true;
     }
 
+    // Classes nobody ordered: by value when every class is a number, else as they first appear.
+    const bool classesOrdered = dec.orderGiven || raw.columns[static_cast<size_t>(decision)].hasDeclaredValues;
+
     auto isMissing = [&](size_t r, size_t c) {
         if (raw.quotedIsValue && raw.quoted[r][c]) return false;
         const std::string& v = raw.rows[r][c];
@@ -538,6 +560,25 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
             std::set<std::string> seen;
             for (size_t r = 0; r < raw.rows.size(); ++r)
                 if (!isMissing(r, c) && seen.insert(raw.rows[r][c]).second) col.values.push_back(raw.rows[r][c]);
+        }
+        if (static_cast<int>(c) == decision && !classesOrdered) {
+            if (allNumbers(col.values)) {
+                std::stable_sort(col.values.begin(), col.values.end(), [](const std::string& a, const std::string& b) {
+                    double x = 0, y = 0;
+                    parseDecimal(a, x);
+                    parseDecimal(b, y);
+                    return x < y;
+                });
+            } else if (col.values.size() > 1) {
+                std::string list, reversed;
+                for (const std::string& v : col.values) {
+                    list += (list.empty() ? "" : ", ") + v;
+                    reversed = v + (reversed.empty() ? "" : ",") + reversed;
+                }
+                result.notes.push_back("the classes are taken in the order they first appear in the data, worst "
+                                       "first: " + list + "; to choose the order, list every class worst first "
+                                       "with --classes (e.g. --classes " + reversed + ")");
+            }
         }
         if (col.kind != ColumnKind::Qualitative && col.orderGiven && !rc.hasDeclaredValues) {
             error = {file, 0, 0, "column '" + rc.name + "' has a value order but is declared " + kindName(col.kind)};
@@ -575,11 +616,15 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
                 }
                 cells[r][c] = shortestDouble(dv);
             } else {
-                if (std::find(col.values.begin(), col.values.end(), v) == col.values.end()) {
+                const int k = valueIndex(col.values, v);
+                if (k < 0) {
                     error = {file, line, column,
                              "'" + v + "' is not among the values given for column '" + raw.columns[c].name + "'"};
                     return false;
                 }
+                // A value given in other letters than the data's is reported as the data spell it.
+                if (col.values[static_cast<size_t>(k)] != v && !raw.columns[c].hasDeclaredValues)
+                    cols[c].values[static_cast<size_t>(k)] = v;
             }
         }
         if (rowMissing) ++examplesWithMissing;
@@ -593,8 +638,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
         for (int k = 2; usedNames.count(name); ++k) name = base + "_" + std::to_string(k);
         usedNames.insert(name);
         cols[c].isfName = name;
-        // Letter case alone is no renaming: the reader upper-cases every name anyway.
-        if (name != upper(raw.columns[c].name))
+        if (name != raw.columns[c].name)
             result.renames.push_back("column '" + raw.columns[c].name + "' is named " + name);
         if (cols[c].kind == ColumnKind::Qualitative) {
             std::set<std::string> usedValues;
@@ -609,7 +653,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
                 for (int k = 2; usedValues.count(vn); ++k) vn = vb + "_" + std::to_string(k);
                 usedValues.insert(vn);
                 cols[c].names.push_back(vn);
-                if (vn != upper(v))
+                if (vn != v)
                     result.renames.push_back("value '" + v + "' of column '" + raw.columns[c].name + "' is written " + vn);
             }
         }
@@ -617,9 +661,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
     for (size_t r = 0; r < raw.rows.size(); ++r)
         for (size_t c = 0; c < n; ++c)
             if (cols[c].kind == ColumnKind::Qualitative && cells[r][c] != "?") {
-                size_t k = static_cast<size_t>(
-                    std::find(cols[c].values.begin(), cols[c].values.end(), raw.rows[r][c]) - cols[c].values.begin());
-                cells[r][c] = cols[c].names[k];
+                cells[r][c] = cols[c].names[static_cast<size_t>(valueIndex(cols[c].values, raw.rows[r][c]))];
             }
 
     // The decision needs two classes among the examples.
@@ -627,7 +669,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
     for (size_t r = 0; r < raw.rows.size(); ++r) {
         const std::string& v = raw.rows[r][static_cast<size_t>(decision)];
         if (cells[r][static_cast<size_t>(decision)] == "?") continue;
-        classCounts[static_cast<size_t>(std::find(dec.values.begin(), dec.values.end(), v) - dec.values.begin())]++;
+        classCounts[static_cast<size_t>(valueIndex(dec.values, v))]++;
     }
     size_t presentClasses = std::count_if(classCounts.begin(), classCounts.end(), [](size_t k) { return k > 0; });
     if (presentClasses < 2) {
@@ -719,6 +761,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
                                      "class " + *completeClasses.begin() + " (it needs two classes)";
         if (!result.shortOfExamples.empty()) s << "Note: " << result.shortOfExamples << "\n";
     }
+    for (const std::string& note : result.notes) s << "Note: " << note << "\n";
     result.summary = s.str();
     return true;
 }
@@ -739,8 +782,9 @@ const char* const kUsage =
     "                          (other columns: numeric ones are gain criteria, qualitative ones plain)\n"
     "  --kind COL=KIND         integer, continuous or qualitative (default: guessed from the values)\n"
     "  --order COL=V1,V2,...   the values of a qualitative column, worst first\n"
-    "  --classes V1,V2,...     the decision classes, worst first (default: order of first appearance\n"
-    "                          in CSV, declared order in ARFF)\n"
+    "  --classes V1,V2,...     the decision classes, worst first, in any letter case (default: the\n"
+    "                          declared order in ARFF; in CSV increasing when every class is a\n"
+    "                          number, else the order of first appearance)\n"
     "Reading:\n"
     "  --missing T1,T2,...     cell texts that mean a missing value (default: empty, ?, NA)\n"
     "  --separator C           CSV separator: a character, or 'tab' (default: guessed from the first line)\n"

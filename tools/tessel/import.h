@@ -61,7 +61,8 @@ bool parseArff(const std::string& text, const std::string& fileName, RawTable& t
 struct ImportResult {
     std::string isfText;
     std::string summary;
-    std::vector<std::string> renames;  // one line per name or value that had to be changed
+    std::vector<std::string> renames;  // one line per name or value that was changed, letter case included
+    std::vector<std::string> notes;    // choices made for the user that they may want to make otherwise
     // Set when the table is written but approx will refuse it: it leaves out the examples with a
     // missing value, and what remains is fewer than two examples or a single class.
     std::string shortOfExamples;

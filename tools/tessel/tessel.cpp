@@ -2,9 +2,6 @@
 // (the programs installed beside this one) and ends with 0 when the module succeeded;
 // "tessel cv" runs the front-end's 10-fold cross-validation without a window; "tessel import"
 // turns CSV or ARFF data into an ISF table.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,38 +17,13 @@
 #include "infotable/numbers.h"
 #include "infotable/out_of_memory.h"
 #include "tools/tessel/import.h"
-
-extern char** environ;
+#include "tools/tessel/module_run.h"
 
 namespace {
 
 namespace fe = tessel::frontend;
 
-struct Module {
-    const char* name;
-    int success;  // the module's own code after a successful run
-    const char* usage;
-};
-
-const Module kModules[] = {
-    {"approx", 0, "approx FILE.isf [-l LEVEL] [-n] [--cones]\n  Approximations of the class unions at a consistency level (default 1); writes FILE.apx.\n"
-                  "  -n leaves the dominance cones out of the file; a table of more than 10000 examples gets -n\n"
-                  "  unless --cones is given (the cones grow as the square of the table)."},
-    {"reducts", 0, "reducts FILE.isf FILE.apx FILE.rdx DECISION\n  Reducts and core of the condition attributes; writes FILE.rdx."},
-    {"reducts-selfboundary", 0, "reducts-selfboundary FILE.isf FILE.rdx DECISION\n  The reducts program that finds the boundary examples itself."},
-    {"mincover", 0, "mincover FILE.isf FILE.apx certain LEVEL | possible\n  Minimal cover rules of the approximations; writes FILE.rls."},
-    {"domlem", 0, "domlem FILE.isf FILE.apx certain LEVEL | possible\n  Sequential covering (DomLem) rules of the approximations; writes FILE.rls."},
-    {"omnirule", 1, "omnirule FILE.isf FILE.apx DRSA certain|possible MAXLEN STRENGTH\n"
-                    "omnirule FILE.isf FILE.apx VCDRSA -l LEVEL MAXLEN STRENGTH\n  All minimal rules up to a length; writes FILE.rls."},
-    {"classifier", 1, "classifier BASE.isf RULES.rls TEST.isf\n  Classifies the examples of TEST.isf; writes TEST.cls."},
-    {"classifier-coverage", 1, "classifier-coverage BASE.isf RULES.rls TEST.isf\n  The classifier with the coverage-only decision scheme."},
-    {"classifier-interval", 1, "classifier-interval BASE.isf RULES.rls TEST.isf\n  The classifier with the interval decision scheme."},
-    {"classifier-simple", 1, "classifier-simple BASE.isf RULES.rls TEST.isf\n  The classifier with the simple decision scheme: one class from the covering rules' limits."},
-    {"discretisator", 1, "discretisator FILE.isf FILE.dsc [-o OUTPUT.isf]\n  Maps continuous values onto the intervals of FILE.dsc."},
-    {"foldtest", 0, "foldtest FILE.isf\n  Writes the learning and testing files of 10 stratified folds."},
-    {"foldtest-random", 0, "foldtest-random FILE.isf\n  The fold splitter with random fold assignment."},
-    {"filter", 0, "filter RULES.rls MINSTR MAXSTR MINCONF MAXCONF MINLEN MAXLEN -o OUTPUT.rls\n  Keeps the rules within the bounds."},
-};
+using tessel::cli::Module;
 
 const char kCvUsage[] =
     "Usage: tessel cv FILE.isf [--level L] [--rule-type certain|possible] [--rules mincover|domlem]\n"
@@ -77,9 +49,12 @@ void usage(std::FILE* to) {
                  "Commands:\n"
                  "  cv FILE.isf [options]                     10-fold cross-validation of minimal cover rules\n"
                  "  import DATA.csv|DATA.arff -o TABLE.isf    make an ISF table from CSV or ARFF data\n");
-    for (const Module& m : kModules)
+    for (const Module& m : tessel::cli::modules())
         std::fprintf(to, "  %-41s run the %s module (exit code 0 on success)\n", (std::string(m.name) + " ARGS...").c_str(),
                      m.name);
+    std::fprintf(to,
+                 "A module ends with a line saying what it wrote and what it found (--quiet leaves it out).\n"
+                 "Modules run in a scratch folder of their own: only their results reach your folders.\n");
 }
 
 std::filesystem::path selfDir(const char* argv0) {
@@ -93,45 +68,6 @@ bool wantsHelp(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return true;
     return false;
-}
-
-// The module's own success code becomes 0; every failure is non-zero. approx is asked for a file
-// without cones when its table is large, unless --cones says otherwise.
-int runModule(const Module& m, const std::string& program, int argc, char** argv) {
-    std::vector<char*> args{const_cast<char*>(program.c_str())};
-    bool cones = false, noCones = false;
-    for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(m.name, "approx") && !std::strcmp(argv[i], "--cones")) {
-            cones = true;
-            continue;
-        }
-        noCones = noCones || !std::strcmp(argv[i], "-n");
-        args.push_back(argv[i]);
-    }
-    static char flag[] = "-n";
-    if (!std::strcmp(m.name, "approx") && !cones && !noCones && argc > 2) {
-        const long examples = fe::countExampleLines(argv[2]);
-        if (examples > fe::kConesThreshold) {
-            std::fprintf(stderr,
-                         "tessel: %s has %ld examples (more than %ld): approx writes it without the dominance "
-                         "cones (-n); --cones keeps them.\n",
-                         argv[2], examples, fe::kConesThreshold);
-            args.push_back(flag);
-        }
-    }
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ);
-    if (rc != 0) {
-        std::fprintf(stderr, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
-        return 127;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    int code = WEXITSTATUS(status);
-    if (code == (m.success & 0xff)) return 0;
-    return code == 0 ? 2 : code;
 }
 
 // The front-end's questions answered from the command line, its texts written as plain text.
@@ -312,13 +248,16 @@ int runCommand(int argc, char** argv) {
         }
         return crossValidation(argc, argv, selfDir(argv[0]));
     }
-    for (const Module& m : kModules) {
+    for (const Module& m : tessel::cli::modules()) {
         if (command != m.name) continue;
         if (wantsHelp(argc, argv)) {
-            std::printf("Usage: tessel %s\nExit code 0 when the module succeeded, non-zero otherwise.\n", m.usage);
+            std::printf("Usage: tessel %s\n  --quiet  no closing line about what the module wrote\n"
+                        "Exit code 0 when the module succeeded, non-zero otherwise.\n",
+                        m.usage);
             return 0;
         }
-        return runModule(m, (selfDir(argv[0]) / m.name).string(), argc, argv);
+        return tessel::cli::runModule(m, (selfDir(argv[0]) / m.name).string(),
+                                      std::vector<std::string>(argv + 2, argv + argc));
     }
     std::fprintf(stderr, "tessel: unknown command '%s'\n", command.c_str());
     usage(stderr);

@@ -253,8 +253,8 @@ TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     EXPECT_EQ(o->testFile, other);
     EXPECT_EQ(ui.matrices.size(), 2u);  // no matrix for another file
 
-    // A table in another folder: the classifier runs in the problem file's folder and writes the
-    // classification beside the table it classified.
+    // A table in another folder: the classifier gets the names of the problem file's folder and
+    // writes the classification beside the table it classified.
     fs::create_directories(dir / "elsewhere");
     const std::string far = (dir / "elsewhere" / "Far.isf").string();
     fs::copy_file(isf, far);
@@ -267,8 +267,9 @@ TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     EXPECT_NE(ui.info.find("\"Students.isf\" \"Students.rls\" \"" + far + "\" \"/dev/null\"\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "Far.dbg"));
     EXPECT_FALSE(fs::exists(in("Students.dbg")));
+    // Its scratch file stays in its scratch folder: neither folder receives it.
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "output.tmp"));
-    EXPECT_TRUE(fs::exists(in("output.tmp")));
+    EXPECT_FALSE(fs::exists(in("output.tmp")));
 
     // Saved and reopened, the project shows the classifications; Show Window reads them again.
     std::string error;

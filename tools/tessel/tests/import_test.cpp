@@ -170,6 +170,47 @@ TEST(Import, RejectsBadInputWithPlaceAndNonZeroCodeAndWritesNothing) {
 
 // Examples with a missing value take no part in approx: the import still writes the table, and notes
 // when what is left cannot make one, exactly when approx then refuses it.
+// The order of the classes: by value when they are all numbers, else as they first appear, with a
+// note on how to choose; --classes in any letter case; every change of a name reported.
+TEST(Import, OrdersClassesAndReportsEveryChangeOfAName) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::string> options;
+        const char* classesLine;  // the table's decision attribute
+        std::vector<std::string> inSummary;
+        std::vector<std::string> notInSummary;
+    };
+    const Case cases[] = {
+        {"numbers: increasing, no note", "a,churn\n1,1\n2,0\n3,10\n4,2\n", {}, "+ CHURN: [0, 1, 2, 10]",
+         {"classes, worst first: 0 1, 1 1, 2 1, 10 1"}, {"Note: the classes"}},
+        {"words: first appearance, with a note", "a,class\n1,low\n2,high\n3,mid\n", {}, "+ CLASS: [LOW, HIGH, MID]",
+         {"Note: the classes are taken in the order they first appear in the data, worst first: low, high, mid; "
+          "to choose the order, list every class worst first with --classes (e.g. --classes mid,high,low)",
+          "Renamed: column 'class' is named CLASS", "Renamed: value 'low' of column 'class' is written LOW"},
+         {}},
+        {"--classes in other letters", "a,class\n1,low\n2,high\n3,mid\n", {"--classes", "LOW,Mid,high"},
+         "+ CLASS: [LOW, MID, HIGH]", {"classes, worst first: LOW 1, MID 1, HIGH 1",
+                                       "Renamed: value 'mid' of column 'class' is written MID"},
+         {"Note: the classes"}},
+        {"names already in capitals are not reported", "A,CLASS\n1,X\n2,Y\n", {}, "+ CLASS: [X, Y]", {},
+         {"Renamed:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("a.csv", c.content);
+        std::vector<std::string> args{"a.csv", "-o", "t.isf"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ImportRun r = importIn(dir, args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(test::readFile(dir / "t.isf").find(std::string(c.classesLine) + "\n"), std::string::npos)
+            << test::readFile(dir / "t.isf");
+        for (const std::string& text : c.inSummary) EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
+        for (const std::string& text : c.notInSummary) EXPECT_EQ(r.out.find(text), std::string::npos) << r.out;
+    }
+}
+
 TEST(Import, NotesWhenMissingValuesLeaveApproxTooLittle) {
     struct Case {
         const char* name;
@@ -195,7 +236,7 @@ TEST(Import, NotesWhenMissingValuesLeaveApproxTooLittle) {
             EXPECT_NE(r.out.find(c.note), std::string::npos) << r.out;
             EXPECT_NE(approx.exitCode, 0) << approx.out;
         } else {
-            EXPECT_EQ(r.out.find("Note:"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("Note: approx"), std::string::npos) << r.out;
             EXPECT_EQ(approx.exitCode, 0) << approx.out;
         }
     }

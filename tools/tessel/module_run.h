@@ -1,0 +1,33 @@
+// `tessel <module> ARGS...`: runs a module on its own command line in a scratch folder of its own,
+// moves what it wrote to where it would have written it, and ends with a line that says what it
+// wrote and what it found.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessel::cli {
+
+// What a module's main result is, for the closing line.
+enum class ResultKind { Approximations, Reducts, Rules, Classification, Folds, Table, RulesFiltered };
+
+struct Module {
+    const char* name;
+    int success;  // the module's own code after a successful run
+    ResultKind result;
+    const char* usage;
+};
+
+const std::vector<Module>& modules();
+
+// Runs the module program (its path) with args (the module's own command line, tessel's own
+// options --quiet and, for approx, --cones taken out here). Returns 0 when the module succeeded,
+// non-zero otherwise. The module's own output goes straight to the terminal.
+int runModule(const Module& m, const std::string& program, std::vector<std::string> args);
+
+// The closing line for a module's result file (empty when there is nothing to say).
+// testTable is the classified table, for a classification.
+std::string headline(ResultKind kind, const std::string& resultFile, const std::string& testTable = {},
+                     const std::string& rulesFile = {});
+
+}  // namespace tessel::cli
