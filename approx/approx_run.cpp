@@ -92,9 +92,7 @@ uint64_t matrixBytes(const InformationTable& table) {
 }
 
 std::string megabytes(uint64_t bytes) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
+    return formatFixed(static_cast<double>(bytes) / 1e6, 1) + " MB";
 }
 
 // Writes the arguments to the scratch file and scans them back; false when a scratch file cannot be

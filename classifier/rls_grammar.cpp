@@ -58,12 +58,6 @@ int readRules(std::FILE* in, Listener& listener, const char* scratchPath, ReadFa
     return status;
 }
 
-double decimalValue(std::string_view text) {
-    double value = 0.0;
-    readLeadingDecimal(text, value);
-    return value;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

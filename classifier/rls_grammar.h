@@ -92,11 +92,6 @@ int readRules(std::FILE* in, Listener& listener, const char* scratchPath = "outp
 int parseOnce(std::FILE* in, Listener* listener, std::FILE* scratch, Counts* counts = nullptr,
               ReadFailure* failure = nullptr);
 
-// The longest leading decimal number of text (after leading blanks): optional sign, digits with
-// at most one ".", optional exponent. No inf, nan or hexadecimal forms; 0 when there is none.
-// Independent of the current locale.
-double decimalValue(std::string_view text);
-
 // Letter case ignored (ASCII).
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 

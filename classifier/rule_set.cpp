@@ -1,4 +1,5 @@
 #include "classifier/rule_set.h"
+#include "infotable/numbers.h"
 
 #include <optional>
 
@@ -48,7 +49,7 @@ private:
                     }
                 }
             } else {
-                c.value = rls::decimalValue(written.value);
+                c.value = leadingDecimalOrZero(written.value);
             }
             return c;
         }

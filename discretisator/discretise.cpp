@@ -6,26 +6,16 @@
 #include <cstdlib>
 
 #include "infotable/format.h"
+#include "infotable/isf_writer.h"
 #include "infotable/numbers.h"
 
 namespace tessel::discretisator {
-
-double decimalValue(std::string_view text) {
-    double value = 0.0;
-    readLeadingDecimal(text, value);
-    return value;
-}
 
 std::string formatNumber(double value, bool integerAttribute) {
     if (integerAttribute && std::isfinite(value) && value == std::trunc(value)) {
         return formatFixed(value + 0.0, 0);  // + 0.0: no "-0"
     }
-    for (int digits = 6; digits < 17; ++digits) {
-        std::string text = formatDefault(value, digits);
-        double back = 0.0;
-        if (readDecimal(text, back) && back == value) return text;
-    }
-    return formatDefault(value, 17);
+    return formatExact(value);
 }
 
 const DiscretisationEntry* findEntry(const DiscretisationTable& dsc, std::string_view attributeName) {
@@ -74,8 +64,8 @@ std::optional<std::string> prepareMappings(const TableHeader& header, const Disc
                 r.low = a.findValue(interval.low);
                 r.high = a.findValue(interval.high);
             } else {
-                r.low = decimalValue(interval.low);
-                r.high = decimalValue(interval.high);
+                r.low = leadingDecimalOrZero(interval.low);
+                r.high = leadingDecimalOrZero(interval.high);
             }
             m.intervals.push_back(r);
         }
@@ -92,35 +82,8 @@ std::optional<std::string> checkDeclarations(const TableHeader& header, const st
 
 std::string discretisedTable(const TableHeader& header, const ExampleList& examples,
                              const std::vector<AttributeMapping>& mappings) {
-    std::string out = "**ATTRIBUTES\n";
-    const Attribute* decision = nullptr;
-    for (const Attribute& a : header.attributes) {
-        out += a.active ? "+ " : "- ";
-        out += a.name;
-        out += ": ";
-        switch (a.kind) {
-            case AttributeKind::Integer: out += "(integer)"; break;
-            case AttributeKind::Continuous: out += "(continuous)"; break;
-            default:
-                out += "[";
-                for (size_t i = 0; i < a.values.size(); ++i) {
-                    if (i) out += ", ";
-                    out += a.values[i];
-                }
-                out += "]";
-        }
-        out += "\n";
-        if (a.active && a.decision) decision = &a;
-    }
-    if (!decision && !header.attributes.empty()) decision = &header.attributes.front();
-    out += "decision: ";
-    if (decision) out += decision->name;
-    out += "\n\n**PREFERENCES\n";
-    for (const Attribute& a : header.attributes) {
-        out += a.name;
-        out += a.preference == Preference::Cost ? ": cost\n" : a.preference == Preference::Gain ? ": gain\n" : ": none\n";
-    }
-    out += "\n**EXAMPLES\n";
+    std::string out = isfHeaderText(header.attributes);
+    out += "**EXAMPLES\n";
     for (const Example& e : examples.examples) {
         for (size_t i = 0; i < mappings.size() && i < e.values.size(); ++i) {
             // "?" stays "?": the example stays inactive in the written table.

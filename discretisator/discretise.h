@@ -11,10 +11,6 @@
 
 namespace tessel::discretisator {
 
-// A decimal number as text is read: sign, digits, fraction, exponent; the longest such prefix, 0
-// when there is none ("inf", "nan" and hexadecimal forms are not numbers).
-double decimalValue(std::string_view text);
-
 // The shortest form of a number: six significant digits (three-digit exponent) when that reads
 // back as the same double, else the fewest further digits that do. A whole number of an integer
 // attribute is written as a plain integer.

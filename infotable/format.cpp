@@ -1,39 +1,12 @@
 #include "infotable/format.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <cstring>
 
 namespace tessel {
 
 std::string buildDate() { return __DATE__; }
-
-bool parseDecimalNumber(std::string_view text, double& value) {
-    size_t i = 0, digits = 0;
-    const size_t n = text.size();
-    auto isDigit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    while (isDigit(i)) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (isDigit(i)) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!isDigit(i)) return false;
-        while (isDigit(i)) ++i;
-    }
-    if (i != n) return false;
-    // strtod_l in the "C" locale: "." is the decimal point whatever locale the program runs in, and a
-    // number beyond the range of a double becomes infinity or 0 as strtod makes it.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    value = strtod_l(std::string(text).c_str(), nullptr, cLocale);
-    return true;
-}
 
 std::string resultNameAfterLastDot(std::string_view input, std::string_view extension) {
     size_t dot = input.rfind('.');

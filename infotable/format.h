@@ -10,11 +10,6 @@
 
 namespace tessel {
 
-// A number argument: an optional sign, digits with at most one ".", an optional exponent, and nothing
-// else (no blanks, "inf", "nan" or hexadecimal forms), read with "." as the decimal point whatever the
-// locale. False when the text is no such number.
-bool parseDecimalNumber(std::string_view text, double& value);
-
 // The date this program was built, as "Jul 23 2000".
 std::string buildDate();
 

@@ -1,7 +1,8 @@
 #include "infotable/isf_writer.h"
 
+#include "infotable/numbers.h"
+
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -11,50 +12,6 @@ namespace {
 
 bool put(std::FILE* out, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && !std::ferror(out);
-}
-
-void appendInt(std::string& s, long long v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
-}
-
-bool readsBack(const char* first, const char* last, double v) {
-    double back = 0.0;
-    auto r = std::from_chars(first, last, back, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == last && back == v;
-}
-
-// A continuous value in fixed notation, independent of the process locale: "%f" (six decimals) when
-// that reads back as the same number, otherwise the fewest further decimals that do, so a fold file
-// holds the table's own values.
-void appendContinuous(std::string& s, double v) {
-    // The largest finite double has 309 integer digits; the smallest needs 1074 decimals.
-    char buf[1500];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-    if (readsBack(buf, r.ptr, v)) {
-        s.append(buf, r.ptr);
-        return;
-    }
-    // The shortest exact form d.ddd...e±x tells how many decimals are needed: its digits minus one
-    // minus the exponent.
-    char shortest[64];
-    auto q = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific);
-    std::string_view text(shortest, static_cast<size_t>(q.ptr - shortest));
-    const size_t e = text.find('e');
-    if (e == std::string_view::npos) {  // not a finite number: no more digits help
-        s.append(buf, r.ptr);
-        return;
-    }
-    int digits = 0;
-    for (size_t i = 0; i < e; ++i) digits += text[i] >= '0' && text[i] <= '9';
-    int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
-    for (int decimals = std::max(7, digits - 1 - exponent); decimals <= 1100; ++decimals) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        if (r.ec == std::errc() && readsBack(buf, r.ptr, v)) break;
-    }
-    s.append(buf, r.ptr);
 }
 
 // One example line: every value followed by a blank, then the line break.
@@ -72,10 +29,10 @@ void appendExample(std::string& s, const Example& e, const std::vector<Attribute
         }
         switch (a.kind) {
             case AttributeKind::Integer:
-                appendInt(s, v.code);
+                appendInteger(s, v.code);
                 break;
             case AttributeKind::Continuous:
-                appendContinuous(s, v.number);
+                s += formatFixedExact(v.number);
                 break;
             case AttributeKind::Qualitative:
                 // A code outside the list cannot name a value; "?" keeps the line readable.
@@ -93,7 +50,7 @@ void appendExample(std::string& s, const Example& e, const std::vector<Attribute
 
 }  // namespace
 
-bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes) {
+std::string isfHeaderText(const std::vector<Attribute>& attributes) {
     std::string s = "**ATTRIBUTES\n";
     for (const Attribute& a : attributes) {
         s += a.active ? "+ " : "- ";
@@ -133,8 +90,10 @@ bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes) {
         s += a.preference == Preference::Cost ? "cost\n" : a.preference == Preference::Gain ? "gain\n" : "none\n";
     }
     s += '\n';
-    return put(out, s);
+    return s;
 }
+
+bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes) { return put(out, isfHeaderText(attributes)); }
 
 bool writeIsfFoldExamples(std::FILE* learning, std::FILE* testing, const std::vector<Example>& examples,
                           const std::vector<Attribute>& attributes, const std::vector<int>& folds, int key) {

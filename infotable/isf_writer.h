@@ -1,4 +1,5 @@
-// The ISF writer: turns a table held in memory back into ISF text (used for the fold files).
+// The ISF writer: turns a table held in memory back into ISF text (the fold files, the discretised
+// table).
 #pragma once
 
 #include <cstdio>
@@ -7,6 +8,11 @@
 #include "infotable/information_table.h"
 
 namespace tessel {
+
+// The **ATTRIBUTES and **PREFERENCES sections, each attribute with its kind, values and preference,
+// the decision (the last active decision attribute, else the first attribute), and the blank line
+// that ends them.
+std::string isfHeaderText(const std::vector<Attribute>& attributes);
 
 // Each returns false when the file could not be written (a full disk, a closed stream).
 bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes);

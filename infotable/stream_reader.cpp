@@ -1,16 +1,15 @@
 #include "infotable/stream_reader.h"
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string_view>
 #include <unordered_map>
+
+#include "infotable/numbers.h"
 
 namespace tessel {
 
@@ -114,74 +113,22 @@ public:
         return true;
     }
 
-    // A 32-bit signed decimal integer as stream extraction reads it: optional sign, then digits;
-    // the characters it takes stay taken even when it fails. False on no digits or overflow.
+    // A 32-bit signed decimal integer as stream extraction reads it.
     bool readInteger(double& value) {
         skipBlanks();
-        bool negative = false;
-        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative = *p_++ == '-';
-        uint64_t magnitude = 0;
-        bool digits = false, overflow = false;
-        while (p_ != end_ && isDigit(*p_)) {
-            digits = true;
-            if (magnitude <= (uint64_t{1} << 40)) magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
-            else overflow = true;
-            ++p_;
-        }
-        if (!digits || overflow) return false;
-        if (negative ? magnitude > uint64_t{1} + INT32_MAX : magnitude > INT32_MAX) return false;
-        int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-        value = static_cast<double>(v);
+        int32_t read = 0;
+        if (!extractInt32(p_, end_, read)) return false;
+        value = static_cast<double>(read);
         return true;
     }
 
-    // A decimal number as stream extraction reads a double: it takes sign, digits, one decimal
-    // point and an exponent ("e" after a digit, optional sign, digits), then converts what it took;
-    // the conversion fails unless all of it is a number ("1e", "." fail; "5." is 5) or on overflow.
+    // A decimal number as stream extraction reads a double.
     bool readNumber(double& value) {
         skipBlanks();
-        const char* start = p_;
-        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-        bool mantissa = false, point = false, exponent = false;
-        while (p_ != end_) {
-            char c = *p_;
-            if (isDigit(c)) {
-                mantissa = true;
-            } else if (c == '.' && !point && !exponent) {
-                point = true;
-            } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
-                exponent = true;
-                if (p_ + 1 != end_ && (p_[1] == '+' || p_[1] == '-')) ++p_;
-            } else {
-                break;
-            }
-            ++p_;
-        }
-        if (!mantissa || !isDigit(p_[-1])) {
-            // "5." is complete; anything else that does not end in a digit is not.
-            if (!(mantissa && p_[-1] == '.')) return false;
-        }
-        const char* first = start;
-        if (*first == '+') ++first;
-        auto [ptr, ec] = std::from_chars(first, p_, value, std::chars_format::general);
-        if (ec == std::errc() && ptr == p_) return true;
-        if (ec != std::errc::result_out_of_range) return false;
-        // Out of range: overflow fails, underflow gives the nearest representable value.
-        return convertOutOfRange(first, p_, value);
+        return extractDouble(p_, end_, value);
     }
 
 private:
-    static bool convertOutOfRange(const char* first, const char* last, double& value) {
-        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        std::string text(first, last);
-        char* stop = nullptr;
-        double v = strtod_l(text.c_str(), &stop, cLocale);
-        if (stop != text.c_str() + text.size()) return false;
-        if (v == HUGE_VAL || v == -HUGE_VAL) return false;
-        value = v;
-        return true;
-    }
-
     const char* begin_;
     const char* p_;
     const char* end_;

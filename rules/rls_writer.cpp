@@ -1,52 +1,37 @@
 #include "rules/rls_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "infotable/format.h"
+#include "infotable/numbers.h"
 
 namespace tessel {
 
 namespace {
 
-void appendInt(std::string& out, long long value) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
-
 void appendNumbers(std::string& out, const std::vector<int>& positions) {
     for (size_t i = 0; i < positions.size(); ++i) {
         if (i) out += ", ";
-        appendInt(out, static_cast<long long>(positions[i]) + 1);
+        appendInteger(out, static_cast<long long>(positions[i]) + 1);
     }
 }
 
 }  // namespace
 
-std::string formatExactNumber(double value) {
-    for (int digits = 6; digits < 17; ++digits) {
-        std::string text = formatDefault(value, digits);
-        double back = 0.0;
-        if (readDecimal(text, back) && back == value) return text;
-    }
-    return formatDefault(value, 17);
-}
-
 std::string formatConditionValue(const Attribute& attribute, double value) {
     if (attribute.kind == AttributeKind::Qualitative) {
         if (value >= 0 && value < static_cast<double>(attribute.values.size()) && value == std::floor(value))
             return attribute.values[static_cast<size_t>(value)];
-        return formatExactNumber(value);
+        return formatExact(value);
     }
     if (attribute.kind == AttributeKind::Integer && value == std::floor(value) && std::fabs(value) < 9.0e18) {
         std::string out;
-        appendInt(out, static_cast<long long>(value));
+        appendInteger(out, static_cast<long long>(value));
         return out;
     }
-    return formatExactNumber(value);
+    return formatExact(value);
 }
 
 std::string formatCondition(const Condition& condition) {
@@ -95,7 +80,7 @@ void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long l
         out += mincover ? "  " : " ";
     }
     out += "\nTime: ";
-    appendInt(out, seconds);
+    appendInteger(out, seconds);
     out += " s\n";
     if (mincover) {
         out += layout == RlsLayout::Domlem ? "Rem1: Sequential covering rules of " : "Rem1: Minimal cover rules of ";
@@ -109,7 +94,7 @@ void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long l
     out += "\n[RULES]\n";
 
     auto appendRuleLine = [&](size_t i) {
-        appendInt(out, static_cast<long long>(i) + 1);
+        appendInteger(out, static_cast<long long>(i) + 1);
         out += ": ";
         out += formatRuleBody(layout, rules[i]);
         out += '\n';
@@ -125,7 +110,7 @@ void emitRls(RlsLayout layout, const std::vector<std::string>& arguments, long l
         out += "Confidence: ";
         if (r.confidence >= 0) out += formatDefault(r.confidence);
         out += "\nStrength: ";
-        appendInt(out, r.strength);
+        appendInteger(out, r.strength);
         out += "\nPositive support: ";
         appendNumbers(out, r.positive);
         out += "\nNegative support: ";

@@ -17,12 +17,8 @@ enum class RlsLayout {
     Domlem,    // mincover's layout with its own remark: "Sequential covering rules of ..."
 };
 
-// The shortest text of a double that reads back as the same double: the default format with six
-// significant digits when that is exact, otherwise with the fewest further digits (7..17).
-std::string formatExactNumber(double value);
-
 // A condition value as a rule file shows it: the value's name for a qualitative attribute, a plain
-// integer for a whole number on an integer attribute, otherwise formatExactNumber. Six digits would
+// integer for a whole number on an integer attribute, otherwise formatExact. Six digits would
 // move thresholds, so a rule could fail on the very example it was built from.
 std::string formatConditionValue(const Attribute& attribute, double value);
 

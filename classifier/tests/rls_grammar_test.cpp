@@ -1,4 +1,5 @@
 #include "classifier/rls_grammar.h"
+#include "infotable/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -311,8 +312,8 @@ TEST(RlsGrammar, DecimalValueTakesTheLongestDecimalPrefix) {
         {"inf", 0},          {"nan", 0},         {"0x1A", 0},        {"-infinity", 0},    {" 0.666667\n", 0.666667},
         {"1e-400", 0},       {"007", 7},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(decimalValue(c.text), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(decimalValue("1e999")));
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingDecimalOrZero(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(leadingDecimalOrZero("1e999")));
 }
 
 TEST(RlsGrammar, EqualIgnoringCase) {

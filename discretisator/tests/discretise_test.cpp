@@ -4,6 +4,7 @@
 #include <string>
 
 #include "discretisator/discretise.h"
+#include "infotable/numbers.h"
 #include "discretisator/dsc_reader.h"
 
 namespace tessel::discretisator {
@@ -15,7 +16,7 @@ TEST(Discretise, DecimalValueOfBounds) {
         {".5", 0.5},    {"1.5.3", 1.5}, {"inf", 0},    {"nan", 0},    {"0x10", 0},    {"abc", 0},
         {"2e-1x", 0.2}, {"", 0},        {"-", 0},      {"-.", 0},
     };
-    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(decimalValue(text), value) << text;
+    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(leadingDecimalOrZero(text), value) << text;
 }
 
 TEST(Discretise, ShortestNumberThatReadsBack) {

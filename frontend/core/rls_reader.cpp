@@ -1,4 +1,5 @@
 #include "frontend/core/rls_reader.h"
+#include "infotable/numbers.h"
 
 #include <climits>
 #include <cstdio>
@@ -51,7 +52,7 @@ public:
     void infoEntry(const rls::InfoEntry& entry) override {
         if (entries_ >= rules_.size()) return;  // more entries than rules: not kept
         Rule& rule = rules_[entries_++];
-        rule.confidence = static_cast<float>(rls::decimalValue(entry.confidence));
+        rule.confidence = static_cast<float>(leadingDecimalOrZero(entry.confidence));
         rule.strength = integerValue(entry.strength);
         rule.positiveSupport = entry.positiveSupport;
         rule.negativeSupport = entry.negativeSupport;
@@ -73,7 +74,7 @@ private:
                         break;
                     }
             } else {
-                c.value = rls::decimalValue(written.value);
+                c.value = leadingDecimalOrZero(written.value);
             }
             return c;
         }

@@ -1,15 +1,14 @@
 #include "infotable/cmdline_parser/isf_reader.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "infotable/cmdline_parser/cmd_lexer.h"
 #include "infotable/cmdline_parser/isf_catalogue.h"
+#include "infotable/numbers.h"
 
 namespace tessel {
 
@@ -40,71 +39,6 @@ void dropCarriageReturns(std::string& s) {
     s.resize(out);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The longest decimal prefix (sign and digits) as a 32-bit integer; 0 without one. Empty when the
-// prefix lies outside the 32-bit range.
-std::optional<int32_t> integerPrefix(std::string_view s) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int64_t value = 0;
-    for (; i < s.size() && isDigit(s[i]); ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > int64_t{1} << 32) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-// The longest decimal prefix (sign, digits, optional fraction, optional exponent) as a double; 0
-// without one. "inf", "nan" and hexadecimal forms are not numbers. Empty when the number is too
-// large for a double; a number too small for one reads as zero.
-std::optional<double> realPrefix(std::string_view s) {
-    std::size_t i = 0;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t mantissaStart = i;
-    std::size_t integerDigits = 0, fractionDigits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++integerDigits;
-    std::size_t end = i;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++fractionDigits;
-        end = i;
-    }
-    if (integerDigits + fractionDigits == 0) return 0.0;
-    int64_t exponent = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool negativeExponent = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negativeExponent = s[j++] == '-';
-        if (j < s.size() && isDigit(s[j])) {
-            for (; j < s.size() && isDigit(s[j]); ++j)
-                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
-            if (negativeExponent) exponent = -exponent;
-            end = j;
-        }
-    }
-    // from_chars takes no "+" and ignores the locale.
-    const char* first = s.data() + (negative ? mantissaStart - 1 : mantissaStart);
-    double value = 0.0;
-    const auto result = std::from_chars(first, s.data() + end, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small: the position of the first significant digit tells which.
-        int64_t magnitude = static_cast<int64_t>(integerDigits);
-        for (std::size_t k = mantissaStart; k < mantissaStart + integerDigits + fractionDigits + 1 && k < end; ++k) {
-            if (s[k] == '.') continue;
-            if (s[k] != '0') break;
-            --magnitude;
-        }
-        if (magnitude + exponent > 0) return std::nullopt;
-        return negative ? -0.0 : 0.0;
-    }
-    return value;
-}
 
 struct Counts {
     int declarationCount = 0;
@@ -386,14 +320,14 @@ bool Parser::storeValue() {
     switch (attribute.kind) {
     case AttributeKind::Continuous: {
         if (tok_ == TokenKind::Word) return fail(1219, text);
-        const std::optional<double> number = realPrefix(text);
+        const std::optional<double> number = readRealPrefix(text);
         if (!number) return fail(1219, text);
         value.number = *number;
         return true;
     }
     case AttributeKind::Integer: {
         if (tok_ != TokenKind::Integer) return fail(1219, text);
-        const std::optional<int32_t> code = integerPrefix(text);
+        const std::optional<int32_t> code = readIntegerPrefix(text);
         if (!code) return fail(1219, text);
         value.code = *code;
         value.number = *code;

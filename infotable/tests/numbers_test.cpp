@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <cstdlib>
+#include <locale>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "infotable/numbers.h"
@@ -96,6 +99,138 @@ TEST(Numbers, RoundTripTheShortestForms) {
     }
 }
 
+double cStrtod(const std::string& text) {
+    char* end = nullptr;
+    return std::strtod(text.c_str(), &end);
+}
+
+std::string printedWith(const char* format, int precision, double value) {
+    char buf[1600];
+    std::snprintf(buf, sizeof buf, format, precision, value);
+    return buf;
+}
+
+TEST(Numbers, ExactFormsReadBackAsPrintfWouldWriteThem) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    for (double v : sampleValues()) {
+        if (!std::isfinite(v)) continue;
+        SCOPED_TRACE(printed("%.17g", v));
+        // formatExact: the fewest significant digits from six on whose "%.*g" text strtod reads back.
+        int digits = 6;
+        while (digits < 17 && cStrtod(printedWith("%.*g", digits, v)) != v) ++digits;
+        EXPECT_EQ(formatExact(v), formatDefault(v, digits));
+        EXPECT_EQ(cStrtod(formatExact(v)), v);
+        // formatFixedExact: "%f" when that reads back, otherwise the fewest further decimals that do.
+        std::string fixed = printed("%f", v);
+        for (int decimals = 7; cStrtod(fixed) != v && decimals <= 1100; ++decimals)
+            fixed = printedWith("%.*f", decimals, v);
+        EXPECT_EQ(formatFixedExact(v), fixed);
+        // formatShortest: exact, and never longer than "%.17g".
+        const std::string shortest = formatShortest(v);
+        EXPECT_EQ(cStrtod(shortest), v);
+        EXPECT_LE(shortest.size(), printed("%.17g", v).size());
+    }
+    EXPECT_EQ(formatFixedExact(0.1234567), "0.1234567");
+    EXPECT_EQ(formatFixedExact(2.5), "2.500000");
+    EXPECT_EQ(formatExact(0.1234567), "0.1234567");
+    EXPECT_EQ(formatShortest(1e22), "1e+22");
+    std::string text = "n=";
+    appendInteger(text, -9223372036854775807LL - 1);
+    EXPECT_EQ(text, "n=-9223372036854775808");
+}
+
+// Texts of numbers as they come in files: printf's forms of the sample values, and odd shapes.
+std::vector<std::string> sampleTexts() {
+    std::vector<std::string> texts = {"0", "-0", "+7", "5.", ".5", "-.5", "1e5", "1E-5", "1e+5", "00012",
+                                      "2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999",
+                                      "1e", "1e+", ".", "-", "+", "+-1", "e5", "0x10", "inf", "nan", "1.2.3",
+                                      "3,5", "12abc", "1e400", "-1e400", "1e-400", "4.9e-324", "1..2", "7e1.5"};
+    for (double v : sampleValues()) {
+        if (!std::isfinite(v)) continue;
+        texts.push_back(printed("%g", v));
+        texts.push_back(printed("%.17g", v));
+        texts.push_back(printed("%f", v));
+    }
+    return texts;
+}
+
+TEST(Numbers, PrefixesReadAsStrtodAndStrtolInTheCLocale) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    for (const std::string& text : sampleTexts()) {
+        SCOPED_TRACE(text);
+        const bool decimalStart = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                                    text[0] == '-' || text[0] == '+' || text[0] == '.');
+        const bool hexOrWord = text.find_first_of("xXnN") != std::string::npos;
+        const double expected = decimalStart && !hexOrWord ? cStrtod(text) : 0.0;
+        EXPECT_EQ(leadingDecimalOrZero(text), expected);
+        const std::optional<double> real = readRealPrefix(text);
+        if (std::isinf(expected)) {
+            EXPECT_FALSE(real.has_value());
+        } else {
+            ASSERT_TRUE(real.has_value());
+            EXPECT_EQ(*real, expected);
+        }
+        const long long whole = decimalStart ? std::strtoll(text.c_str(), nullptr, 10) : 0;
+        const std::optional<int32_t> integer = readIntegerPrefix(text);
+        if (whole < INT32_MIN || whole > INT32_MAX) {
+            EXPECT_FALSE(integer.has_value());
+        } else {
+            ASSERT_TRUE(integer.has_value());
+            EXPECT_EQ(*integer, whole);
+        }
+        double argument = -7;
+        double strict = -7;
+        EXPECT_EQ(readDecimalArgument(text, argument), readDecimal(text, strict));
+        EXPECT_EQ(argument, strict);
+    }
+    double v = -7;
+    EXPECT_FALSE(readDecimalArgument(" 0.8", v));
+    EXPECT_FALSE(readDecimalArgument("", v));
+    EXPECT_TRUE(readDecimalArgument("-0.8", v));
+    EXPECT_EQ(v, -0.8);
+}
+
+TEST(Numbers, ExtractionReadsAsAStreamInTheClassicLocale) {
+    for (const std::string& text : sampleTexts()) {
+        SCOPED_TRACE(text);
+        const char* end = text.data() + text.size();
+        {
+            std::istringstream in(text);
+            in.imbue(std::locale::classic());
+            double expected = -7;
+            in >> expected;
+            const bool streamOk = !in.fail();
+            const auto streamTaken = static_cast<size_t>(in.eof() ? static_cast<std::streamoff>(text.size())
+                                                                  : static_cast<std::streamoff>(in.tellg()));
+            double value = -7;
+            const char* p = text.data();
+            const bool ok = extractDouble(p, end, value);
+            // Beyond the range of a double the stream fails; below it the stream takes the nearest value.
+            EXPECT_EQ(ok, streamOk);
+            if (ok && streamOk) {
+                EXPECT_EQ(value, expected);
+            }
+            if (streamOk) {
+                EXPECT_EQ(static_cast<size_t>(p - text.data()), streamTaken);
+            }
+        }
+        {
+            std::istringstream in(text);
+            in.imbue(std::locale::classic());
+            int expected = -7;
+            in >> expected;
+            int32_t value = -7;
+            const char* p = text.data();
+            EXPECT_EQ(extractInt32(p, end, value), !in.fail());
+            if (!in.fail()) {
+                EXPECT_EQ(value, expected);
+                EXPECT_EQ(static_cast<std::streamoff>(p - text.data()),
+                          in.eof() ? static_cast<std::streamoff>(text.size()) : static_cast<std::streamoff>(in.tellg()));
+            }
+        }
+    }
+}
+
 // The C library's locale decides what printf and strtod do with a decimal mark; these must not care.
 TEST(Numbers, SameInACommaLocale) {
     if (!test::useCommaLocale(LC_NUMERIC)) GTEST_SKIP() << test::kNoCommaLocale;
@@ -109,6 +244,14 @@ TEST(Numbers, SameInACommaLocale) {
     EXPECT_FALSE(readDecimal("0,75", v));
     EXPECT_EQ(readLeadingDecimal("1e999", v), 5u);
     EXPECT_EQ(v, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(formatExact(0.1234567), "0.1234567");
+    EXPECT_EQ(formatFixedExact(0.1234567), "0.1234567");
+    EXPECT_EQ(leadingDecimalOrZero("0.25x"), 0.25);
+    EXPECT_EQ(readRealPrefix("2.5"), 2.5);
+    const char text[] = "3.5";
+    const char* p = text;
+    EXPECT_TRUE(extractDouble(p, text + 3, v));
+    EXPECT_EQ(v, 3.5);
     std::setlocale(LC_NUMERIC, "C");
 }
 

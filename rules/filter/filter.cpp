@@ -79,8 +79,8 @@ std::optional<FilterCommandLine> parseCommandLine(const std::vector<std::string>
     cl.output = args[8];
     Bounds& b = cl.bounds;
     int minStrength = 0, maxStrength = 0;
-    if (!parseInt(args[1], minStrength) || !parseInt(args[2], maxStrength) || !parseDecimalNumber(args[3], b.minConfidence) ||
-        !parseDecimalNumber(args[4], b.maxConfidence) || !parseInt(args[5], b.minLength) || !parseInt(args[6], b.maxLength))
+    if (!parseInt(args[1], minStrength) || !parseInt(args[2], maxStrength) || !readDecimalArgument(args[3], b.minConfidence) ||
+        !readDecimalArgument(args[4], b.maxConfidence) || !parseInt(args[5], b.minLength) || !parseInt(args[6], b.maxLength))
         return std::nullopt;
     b.minStrength = minStrength;
     b.maxStrength = maxStrength;
@@ -115,8 +115,8 @@ std::optional<RuleFile> readRuleFile(const std::string& name, std::string& error
 }
 
 bool withinBounds(const rls::InfoEntry& entry, const Bounds& bounds) {
-    const double strength = rls::decimalValue(entry.strength);
-    const double confidence = rls::decimalValue(entry.confidence);
+    const double strength = leadingDecimalOrZero(entry.strength);
+    const double confidence = leadingDecimalOrZero(entry.confidence);
     const int length = static_cast<int>(entry.rule.premise.size());
     return bounds.minStrength <= strength && strength <= bounds.maxStrength && bounds.minConfidence <= confidence &&
            confidence <= bounds.maxConfidence && bounds.minLength <= length && length <= bounds.maxLength;

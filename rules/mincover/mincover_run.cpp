@@ -15,7 +15,7 @@ namespace tessel {
 
 bool parseConsistencyLevel(const std::string& text, double& level) {
     const size_t start = text.find_first_not_of(" \t");
-    return start != std::string::npos && parseDecimalNumber(std::string_view(text).substr(start), level);
+    return start != std::string::npos && readDecimalArgument(std::string_view(text).substr(start), level);
 }
 
 namespace {

@@ -31,7 +31,7 @@ TEST(FormatExactNumber, ShortestTextThatReadsBack) {
         {0.00001, "1e-005"},
     };
     for (const Case& c : cases) {
-        std::string text = formatExactNumber(c.value);
+        std::string text = formatExact(c.value);
         EXPECT_EQ(text, c.text) << c.value;
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << text;
     }

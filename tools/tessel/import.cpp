@@ -72,16 +72,7 @@ bool parseInt32(const std::string& s, long long& value) {
 
 // A decimal number: sign, digits, optional fraction, optional exponent; nothing else (no blank
 // before it either).
-bool parseDecimal(const std::string& s, double& value) {
-    if (s.empty() || !(s[0] == '+' || s[0] == '-' || s[0] == '.' || isDigit(s[0]))) return false;
-    return readDecimal(s, value) && std::isfinite(value);
-}
-
-std::string shortestDouble(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+bool parseDecimal(const std::string& s, double& value) { return readDecimalArgument(s, value) && std::isfinite(value); }
 
 const char* const kReservedNames[] = {"INTEGER", "REAL", "FLOAT", "CONTINUOUS", "DECISION", "COST", "GAIN",
                                       "NONE", "**ATTRIBUTES", "**PREFERENCES", "**EXAMPLES", "**END"};
@@ -614,7 +605,7 @@ bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult&
                     error = {file, line, column, "'" + v + "' is not a number (column '" + raw.columns[c].name + "')"};
                     return false;
                 }
-                cells[r][c] = shortestDouble(dv);
+                cells[r][c] = formatShortest(dv);
             } else {
                 const int k = valueIndex(col.values, v);
                 if (k < 0) {
