@@ -68,8 +68,6 @@ FoldFileNames foldFileNames(const std::string& base, int n, int k) {
     return {stem + part + "_l" + extension, stem + part + "_t" + extension};
 }
 
-namespace {
-
 bool writeFold(const InformationTable& table, const std::vector<int>& folds, int k, const FoldFileNames& names,
                std::string& error) {
     std::FILE* learning = std::fopen(names.learning.c_str(), "w");
@@ -94,8 +92,6 @@ bool writeFold(const InformationTable& table, const std::vector<int>& folds, int
     }
     return true;
 }
-
-}  // namespace
 
 bool writeFoldFiles(const InformationTable& table, const std::vector<int>& folds, int n, const std::string& base,
                     std::string& error) {

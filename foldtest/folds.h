@@ -39,6 +39,11 @@ struct FoldFileNames {
 };
 FoldFileNames foldFileNames(const std::string& base, int n, int k);
 
+// Writes the learning and testing file of fold k. Returns false with a message in error when a file
+// cannot be created or written.
+bool writeFold(const InformationTable& table, const std::vector<int>& folds, int k, const FoldFileNames& names,
+               std::string& error);
+
 // Writes the learning and testing file of every fold. Returns false with a message in error when a
 // file cannot be created or written.
 bool writeFoldFiles(const InformationTable& table, const std::vector<int>& folds, int n, const std::string& base,

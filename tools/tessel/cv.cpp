@@ -1,0 +1,586 @@
+#include "tools/tessel/cv.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "foldtest/folds.h"
+#include "frontend/core/cls_reader.h"
+#include "frontend/core/documents.h"
+#include "frontend/core/module_commands.h"
+#include "frontend/core/project.h"
+#include "frontend/core/runner.h"
+#include "infotable/cmdline_parser/isf_reader.h"
+#include "tools/tessel/cv_result.h"
+
+namespace tessel::cv {
+namespace {
+
+namespace fe = tessel::frontend;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Repetitions after the first, without --seed, take their folds from this seed.
+constexpr std::uint64_t kDefaultSeed = 1;
+
+// A fold's front-end: no questions (the parameters are given), no windows; what the front-end would
+// show is kept for the run's report.
+class FoldUi : public fe::FrontEndUi {
+public:
+    std::string info;      // the information-bar text
+    std::string messages;  // the messages the front-end would show in a box
+    std::string output;    // what the modules printed
+
+    void showMessage(const std::string& text, fe::MessageIcon) override {
+        if (!messages.empty()) messages += "\n";
+        messages += text;
+    }
+    bool askYesNo(const std::string&) override { return false; }
+    std::optional<double> askConsistencyLevel() override { return std::nullopt; }
+    std::optional<std::string> askRuleType() override { return std::nullopt; }
+    std::optional<fe::RuleLimits> askRuleLimits() override { return std::nullopt; }
+    std::optional<std::string> chooseDecisiveAttribute(const std::vector<std::string>& names) override {
+        return names.front();
+    }
+    std::optional<fe::FilterSettings> askFilterSettings(int) override { return std::nullopt; }
+    std::optional<std::string> openFileDialog(const fe::FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const fe::FileDialogSpec&) override { return std::nullopt; }
+    void appendInfo(const std::string& text) override { info += text; }
+    std::unique_ptr<fe::ResultWindow> openResultWindow(std::unique_ptr<fe::ResultDocument>, fe::ProblemFile&) override {
+        return nullptr;
+    }
+    void showConfusionMatrix(const fe::ConfusionMatrix&) override {}
+    void moduleOutput(const std::string& text) override { output += text; }
+};
+
+// Text made for the information bar, as plain text lines.
+std::string plain(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size(); ++k)
+        if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) out += text[k];
+    return out;
+}
+
+std::string rulesKind(const std::string& rules) {
+    if (rules == "domlem") return fe::kDomlemRules;
+    if (rules == "omnirule") return "All rules";
+    return "Minimal cover rules";
+}
+
+std::string classifierFor(const std::string& scheme, const fe::PathnameSettings& paths, const fs::path& appDir) {
+    if (scheme == "simple") return paths.simpleClassifier;
+    if (scheme == "coverage") return (appDir / "classifier-coverage").string();
+    if (scheme == "interval") return (appDir / "classifier-interval").string();
+    return paths.classifier;
+}
+
+// Stratified random folds: the examples of each class in a random order, dealt out to the folds in
+// turn, the turn going on from one class to the next (so that the folds differ in size by one at
+// most). The generator and the seed sequence are fixed by the language standard: the same seed
+// gives the same folds everywhere.
+std::vector<int> randomFolds(const std::vector<int>& sortedDecisions, int n, std::uint64_t seed, int repetition) {
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                           static_cast<std::uint32_t>(repetition)};
+    std::mt19937_64 random(sequence);
+    std::vector<int> folds(sortedDecisions.size(), 0);
+    int turn = static_cast<int>(random() % static_cast<std::uint64_t>(n));
+    for (const foldtest::ClassRun& run : foldtest::classRuns(sortedDecisions)) {
+        std::vector<int> order(static_cast<size_t>(run.length));
+        for (int i = 0; i < run.length; ++i) order[static_cast<size_t>(i)] = run.start + i;
+        for (int i = run.length - 1; i > 0; --i)
+            std::swap(order[static_cast<size_t>(i)],
+                      order[static_cast<size_t>(random() % static_cast<std::uint64_t>(i + 1))]);
+        for (int at : order) {
+            folds[static_cast<size_t>(at)] = turn + 1;
+            turn = (turn + 1) % n;
+        }
+    }
+    return folds;
+}
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class ScratchRoot {
+public:
+    bool make(std::string& error) {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "tessel-cv-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ScratchRoot() {
+        if (path.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// Moves a file, replacing the target; across file systems by a copy.
+bool moveReplacing(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot write " + to.string() + ": " + ec.message();
+        return false;
+    }
+    fs::remove(from, ec);
+    return true;
+}
+
+struct Task {
+    int setting = 0, repetition = 0, fold = 0;  // repetition and fold from 0
+};
+
+struct TaskOutcome {
+    FoldResult result;
+    std::vector<fe::ClassificationRecord> records;
+    std::vector<int> originalClasses;
+    std::string info, output;
+    fs::path folder;
+    foldtest::FoldFileNames names;  // in the task's folder
+};
+
+std::string foldNumber(int n, int k) {
+    std::string number(static_cast<size_t>(std::max(0, n / 10 - k / 10)), '0');
+    return number + std::to_string(k);
+}
+
+std::string clockText(double seconds) {
+    const long s = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
+// "folds 12 of 200, 0:07 elapsed, about 1:50 left" on the terminal's last line.
+class Progress {
+public:
+    Progress(int total, bool shown) : total_(total), shown_(shown), start_(Clock::now()) {}
+    void done() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++done_;
+        if (!shown_) return;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        std::string text = "folds " + std::to_string(done_) + " of " + std::to_string(total_) + ", " +
+                           clockText(elapsed) + " elapsed";
+        if (done_ < total_) text += ", about " + clockText(elapsed / done_ * (total_ - done_)) + " left";
+        std::fprintf(stderr, "\r%s\033[K", text.c_str());
+        std::fflush(stderr);
+    }
+    void finish() {
+        if (shown_ && done_ > 0) std::fputs("\r\033[K", stderr);
+    }
+
+private:
+    int total_, done_ = 0;
+    bool shown_;
+    Clock::time_point start_;
+    std::mutex mutex_;
+};
+
+class Experiment {
+public:
+    Experiment(const Options& options, const fs::path& appDir) : options_(options), appDir_(appDir) {}
+    int run();
+
+private:
+    bool readTable();
+    void runTask(const Task& task, TaskOutcome& out) const;
+    void gather();
+    bool keepFiles(std::vector<TaskOutcome>& outcomes);
+    bool writeResultsFile();
+    bool saveProject();
+    bool writeReport();
+    std::string keptName(const fs::path& scratchFile) const;
+
+    const Options& options_;
+    fs::path appDir_;
+    fs::path table_;
+    InformationTable sorted_;  // the table, sorted by decision as the fold files hold it
+    std::vector<std::vector<int>> folds_;  // per repetition: the fold of every sorted example
+    std::vector<Setting> settings_;
+    fe::PathnameSettings paths_;
+    ScratchRoot scratch_;
+    std::vector<TaskOutcome> outcomes_;
+    Result result_;
+};
+
+bool Experiment::readTable() {
+    IsfReader reader(IsfTextVariant::Wrapped);
+    if (!reader.read(table_.string())) {
+        std::fputs(formatIsfErrors(reader.errors(), IsfTextVariant::Wrapped).c_str(), stderr);
+        std::fprintf(stderr, "tessel cv: %s is not a table the modules can read\n", table_.c_str());
+        return false;
+    }
+    sorted_ = reader.takeTable();
+    const Attribute* decision = sorted_.decisionAttribute();
+    const int position = foldtest::decisionPosition(sorted_);
+    if (!decision || position < 0) {
+        std::fprintf(stderr, "tessel cv: %s has no decision attribute to cross-validate\n", table_.c_str());
+        return false;
+    }
+    foldtest::sortByDecision(sorted_);
+    result_.classes = decision->values;
+    result_.classSizes.assign(decision->values.size(), 0);
+    int known = 0;
+    for (const Example& e : sorted_.examples) {
+        const int c = sorted_.classOf(e);
+        if (c >= 0 && c < static_cast<int>(result_.classSizes.size())) {
+            ++result_.classSizes[static_cast<size_t>(c)];
+            ++known;
+        }
+    }
+    result_.examples = static_cast<int>(sorted_.examples.size());
+    if (result_.examples < options_.folds) {
+        std::fprintf(stderr, "tessel cv: %d folds need at least %d examples; %s has %d\n", options_.folds,
+                     options_.folds, table_.c_str(), result_.examples);
+        return false;
+    }
+    if (known < result_.examples)
+        result_.notes.push_back(std::to_string(result_.examples - known) +
+                                " examples have no known decision (\"?\"): they are learnt from but not counted.");
+    for (size_t c = 0; c < result_.classSizes.size(); ++c) {
+        const int m = result_.classSizes[c];
+        if (m > 0 && m < options_.folds)
+            result_.notes.push_back("Class " + result_.classes[c] + " has " + std::to_string(m) +
+                                    " examples, fewer than the " + std::to_string(options_.folds) +
+                                    " folds: each of them is tested in a fold of its own, and " +
+                                    std::to_string(options_.folds - m) + " folds test none of the class.");
+    }
+
+    std::vector<int> decisions;
+    decisions.reserve(sorted_.examples.size());
+    for (const Example& e : sorted_.examples) decisions.push_back(foldtest::decisionValue(e, position));
+    result_.firstRepetitionFair = !options_.seed;
+    const std::uint64_t seed = options_.seed.value_or(kDefaultSeed);
+    for (int r = 0; r < options_.repeat; ++r)
+        folds_.push_back(r == 0 && result_.firstRepetitionFair ? foldtest::assignFolds(decisions, options_.folds)
+                                                              : randomFolds(decisions, options_.folds, seed, r + 1));
+    return true;
+}
+
+void Experiment::runTask(const Task& task, TaskOutcome& out) const {
+    const auto start = Clock::now();
+    const Setting& setting = settings_[static_cast<size_t>(task.setting)];
+    FoldResult& fold = out.result;
+    fold.fold = task.fold + 1;
+    fold.counts = fe::ConfusionMatrix(result_.classes);
+    out.folder = scratch_.path / ("s" + std::to_string(task.setting + 1) + "-r" + std::to_string(task.repetition + 1) +
+                                  "-f" + std::to_string(task.fold + 1));
+    auto finish = [&](const std::string& failure) {
+        fold.failure = failure;
+        fold.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::error_code ec;
+    fs::create_directory(out.folder, ec);
+    if (ec) return finish("cannot make the fold's scratch folder " + out.folder.string() + ": " + ec.message());
+
+    const std::string base = (out.folder / table_.filename()).string();
+    const foldtest::FoldFileNames files = foldtest::foldFileNames(base, options_.folds, fold.fold);
+    out.names = {files.learning, files.testing};
+    std::string error;
+    if (!foldtest::writeFold(sorted_, folds_[static_cast<size_t>(task.repetition)], fold.fold, files, error))
+        return finish(error);
+    const std::vector<int>& assignment = folds_[static_cast<size_t>(task.repetition)];
+    fold.testExamples = static_cast<int>(std::count(assignment.begin(), assignment.end(), fold.fold));
+
+    FoldUi ui;
+    fe::ModuleRunner runner(ui, paths_);
+    ui.appendInfo(std::to_string(options_.folds) + " - CrossValidation - " + foldNumber(options_.folds, fold.fold) +
+                  " learning file " + keptName(out.names.learning) + "\r\n\r\n");
+    auto failed = [&](const std::string& what) {
+        out.info = ui.info;
+        out.output = ui.output;
+        finish(ui.messages.empty() ? what : ui.messages);
+    };
+
+    fe::CRulesDoc rules;
+    rules.kindText = rulesKind(setting.rules);
+    fe::CRulesDoc::Parameters parameters;
+    parameters.level = setting.level;
+    parameters.ruleType = setting.ruleType;
+    parameters.limits.maxLength = setting.length;
+    parameters.limits.strength = setting.strength;
+    if (!rules.open(out.names.learning, runner, parameters)) return failed("no rules were induced");
+    fold.ruleCount = rules.rulesHeader.ruleCount;
+
+    const std::string rls = fe::resultName(out.names.learning, "rls");
+    const std::string cls = fe::resultName(out.names.testing, "cls");
+    const std::string classifier = classifierFor(setting.scheme, paths_, appDir_);
+    fe::RunOutcome c = runner.run(fe::classificationCall(classifier, out.names.learning, rls, out.names.testing,
+                                                         options_.keepTraces),
+                                  cls);
+    if (c == fe::RunOutcome::NotStarted) return failed("cannot start " + classifier);
+    if (c != fe::RunOutcome::Done) return failed("the classifier wrote no classification");
+
+    fe::CRulesDoc classification;
+    if (!classification.openClassification(out.names.testing, rls, cls, ui))
+        return failed("cannot read the classification " + cls);
+    out.records = std::move(classification.classification);
+    out.originalClasses = classification.originalClasses();
+    fold.counts.accumulate(out.records, out.originalClasses);
+    ui.appendInfo(fold.counts.summaryText() + "\r\n");
+    out.info = ui.info;
+    out.output = ui.output;
+    fold.counted = true;
+    finish("");
+}
+
+// The name a fold file has in the report: beside the table when the files are kept there, else its
+// name alone.
+std::string Experiment::keptName(const fs::path& scratchFile) const {
+    if (options_.keepsFoldFiles()) return (table_.parent_path() / scratchFile.filename()).string();
+    return scratchFile.filename().string();
+}
+
+void Experiment::gather() {
+    const int k = options_.folds, r = options_.repeat;
+    for (size_t s = 0; s < settings_.size(); ++s) {
+        SettingResult setting;
+        setting.setting = settings_[s];
+        setting.counts = fe::ConfusionMatrix(result_.classes);
+        for (int rep = 0; rep < r; ++rep) {
+            RepetitionResult repetition;
+            repetition.counts = fe::ConfusionMatrix(result_.classes);
+            for (int f = 0; f < k; ++f) {
+                TaskOutcome& o = outcomes_[(s * static_cast<size_t>(r) + static_cast<size_t>(rep)) * static_cast<size_t>(k) +
+                                           static_cast<size_t>(f)];
+                // Totals add the records themselves, in fold order, as the front-end adds them.
+                repetition.counts.accumulate(o.records, o.originalClasses);
+                setting.counts.accumulate(o.records, o.originalClasses);
+                setting.seconds += o.result.seconds;
+                repetition.folds.push_back(std::move(o.result));
+            }
+            setting.repetitions.push_back(std::move(repetition));
+        }
+        result_.settings.push_back(std::move(setting));
+    }
+}
+
+bool Experiment::keepFiles(std::vector<TaskOutcome>& outcomes) {
+    const fs::path folder = table_.parent_path();
+    bool ok = true;
+    for (TaskOutcome& o : outcomes) {
+        if (o.names.learning.empty()) continue;
+        const std::vector<std::string> files{o.names.learning, o.names.testing, fe::resultName(o.names.learning, "rls"),
+                                             fe::resultName(o.names.testing, "cls"),
+                                             fe::resultName(o.names.testing, "dbg")};
+        for (const std::string& f : files) {
+            std::error_code ec;
+            if (!fs::exists(f, ec)) continue;
+            std::string error;
+            if (!moveReplacing(f, folder / fs::path(f).filename(), error)) {
+                std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+                ok = false;
+            }
+        }
+    }
+    const std::string base = table_.string();
+    const foldtest::FoldFileNames first = foldtest::foldFileNames(base, options_.folds, 1);
+    const foldtest::FoldFileNames last = foldtest::foldFileNames(base, options_.folds, options_.folds);
+    result_.keptFolder = folder.string();
+    result_.foldFilesPattern = fs::path(first.learning).filename().string() + " ... " +
+                               fs::path(last.testing).filename().string() + " with their .rls and .cls files";
+    return ok;
+}
+
+// The front-end's results file: every fold's counts, then the final results (only when every fold
+// was counted).
+bool Experiment::writeResultsFile() {
+    const std::string name = fe::resultName(table_.string(), "res");
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "tessel cv: cannot write the results file %s\n", name.c_str());
+        return false;
+    }
+    const SettingResult& s = result_.settings.front();
+    const std::string prefix = std::to_string(options_.folds) + " - CrossValidation -";
+    const fs::path folder = table_.parent_path();
+    for (const FoldResult& fold : s.repetitions.front().folds) {
+        const std::string learning =
+            (folder / fs::path(foldtest::foldFileNames(table_.string(), options_.folds, fold.fold).learning).filename())
+                .string();
+        std::fprintf(f, "%s %s %s %s\n\n", prefix.c_str(), foldNumber(options_.folds, fold.fold).c_str(),
+                     "learning file", learning.c_str());
+        if (fold.counted) std::fprintf(f, "%s\n", fold.counts.summaryText().c_str());
+    }
+    if (s.complete())
+        std::fprintf(f, "%s %s\n\n", (prefix + " final results").c_str(), s.repetitions.front().counts.summaryText().c_str());
+    const bool ok = std::fclose(f) == 0;
+    if (!ok) std::fprintf(stderr, "tessel cv: cannot write the results file %s\n", name.c_str());
+    result_.resultsFile = name;
+    return ok;
+}
+
+bool Experiment::saveProject() {
+    fe::CProjectDoc doc;
+    doc.addProblemFile(table_.string());
+    for (const FoldResult& fold : result_.settings.front().repetitions.front().folds) {
+        const foldtest::FoldFileNames names = foldtest::foldFileNames(table_.string(), options_.folds, fold.fold);
+        std::error_code ec;
+        if (!fs::exists(names.learning, ec)) continue;
+        fe::ProblemFile& learning = doc.addProblemFile(names.learning);
+        const std::string rls = fe::resultName(names.learning, "rls");
+        const std::string cls = fe::resultName(names.testing, "cls");
+        if (fs::exists(rls, ec)) learning.attachResult(rls, fe::ResultKind::Rules);
+        if (fs::exists(cls, ec)) learning.attachResult(cls, fe::ResultKind::Classification, nullptr, names.testing, rls);
+    }
+    std::string error;
+    if (!doc.save(options_.project, error)) {
+        std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Experiment::writeReport() {
+    std::string text = options_.format == "json" ? jsonReport(result_)
+                       : options_.format == "csv" ? csvReport(result_)
+                                                  : textReport(result_);
+    if (options_.output.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::FILE* f = std::fopen(options_.output.c_str(), "w");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "tessel cv: cannot write %s\n", options_.output.c_str());
+        return false;
+    }
+    if (options_.format != "text") std::printf("tessel cv: the result is in %s\n", options_.output.c_str());
+    return true;
+}
+
+int Experiment::run() {
+    const auto start = Clock::now();
+    std::error_code ec;
+    table_ = fs::absolute(options_.table, ec).lexically_normal();
+    if (!fs::is_regular_file(table_, ec)) {
+        std::fprintf(stderr, "tessel cv: cannot find %s\n", table_.c_str());
+        return 1;
+    }
+    if (!readTable()) return 1;
+    settings_ = options_.settings();
+    paths_ = fe::PathnameSettings::defaults(appDir_.string());
+    paths_.keepTraces = options_.keepTraces;
+    std::string error;
+    if (!scratch_.make(error)) {
+        std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+        return 1;
+    }
+    // The readers' own scratch files land in the scratch folder, not where the command was given.
+    if (::chdir(scratch_.path.c_str()) != 0) {
+        std::fprintf(stderr, "tessel cv: cannot enter the scratch folder %s\n", scratch_.path.c_str());
+        return 1;
+    }
+
+    const int jobs = options_.jobs > 0 ? options_.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    result_.table = table_.string();
+    result_.folds = options_.folds;
+    result_.repetitions = options_.repeat;
+    result_.seed = options_.seed;
+    result_.jobs = jobs;
+
+    std::vector<Task> tasks;
+    for (int s = 0; s < static_cast<int>(settings_.size()); ++s)
+        for (int r = 0; r < options_.repeat; ++r)
+            for (int f = 0; f < options_.folds; ++f) tasks.push_back({s, r, f});
+    outcomes_.resize(tasks.size());
+    Progress progress(static_cast<int>(tasks.size()), !options_.verbose && ::isatty(STDERR_FILENO));
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t t = next++; t < tasks.size(); t = next++) {
+            runTask(tasks[t], outcomes_[t]);
+            progress.done();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int j = 1; j < std::min(jobs, static_cast<int>(tasks.size())); ++j) helpers.emplace_back(worker);
+        worker();
+    }
+    progress.finish();
+
+    // What the front-end would have shown, fold by fold, and the modules' own messages.
+    for (size_t t = 0; t < tasks.size(); ++t) {
+        const TaskOutcome& o = outcomes_[t];
+        if (options_.verbose) {
+            if (settings_.size() > 1 || options_.repeat > 1)
+                std::printf("-- %s, repetition %d, fold %d\n", settings_[static_cast<size_t>(tasks[t].setting)].label().c_str(),
+                            tasks[t].repetition + 1, tasks[t].fold + 1);
+            std::fputs(plain(o.info).c_str(), stdout);
+            std::fflush(stdout);
+            std::fputs(o.output.c_str(), stderr);
+        }
+        if (!o.result.counted) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "tessel cv: %s, repetition %d, fold %d: %s\n",
+                         settings_[static_cast<size_t>(tasks[t].setting)].label().c_str(), tasks[t].repetition + 1,
+                         tasks[t].fold + 1, plain(o.result.failure).c_str());
+            if (!options_.verbose && !o.output.empty()) std::fputs(o.output.c_str(), stderr);
+        }
+    }
+
+    bool ok = true;
+    if (options_.keepsFoldFiles()) ok = keepFiles(outcomes_) && ok;
+    gather();
+    if (options_.keepsFoldFiles()) {
+        ok = writeResultsFile() && ok;
+        if (!options_.project.empty()) ok = saveProject() && ok;
+    }
+    if (options_.verbose && options_.keepsFoldFiles() && result_.settings.front().complete()) {
+        std::printf("%s", plain(std::to_string(options_.folds) + " - CrossValidation - final results\r\n\r\n" +
+                                result_.settings.front().repetitions.front().counts.summaryText() + "\r\n")
+                              .c_str());
+    }
+    result_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ok = writeReport() && ok;
+    for (const SettingResult& s : result_.settings) ok = ok && s.complete();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int run(const Options& options, const fs::path& appDir) {
+    Options absolute = options;
+    std::error_code ec;
+    if (!absolute.output.empty()) absolute.output = fs::absolute(absolute.output, ec).string();
+    if (!absolute.project.empty()) absolute.project = fs::absolute(absolute.project, ec).string();
+    Experiment experiment(absolute, appDir);
+    return experiment.run();
+}
+
+int command(const std::vector<std::string>& args, const fs::path& appDir) {
+    Options options;
+    std::string message;
+    switch (parseOptions(args, options, message)) {
+        case Parsed::Help: std::fputs(usageText(), stdout); return 0;
+        case Parsed::Error: std::fprintf(stderr, "tessel cv: %s\n%s", message.c_str(), usageText()); return 2;
+        case Parsed::Run: break;
+    }
+    return run(options, appDir);
+}
+
+}  // namespace tessel::cv
