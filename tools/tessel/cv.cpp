@@ -218,6 +218,7 @@ private:
     fs::path table_;
     InformationTable sorted_;  // the table, sorted by decision as the fold files hold it
     std::vector<std::vector<int>> folds_;  // per repetition: the fold of every sorted example
+    std::vector<int> fileOrder_;           // per sorted example: its position in the file
     std::vector<Setting> settings_;
     fe::PathnameSettings paths_;
     ScratchRoot scratch_;
@@ -239,6 +240,14 @@ bool Experiment::readTable() {
         std::fprintf(stderr, "tessel cv: %s has no decision attribute to cross-validate\n", table_.c_str());
         return false;
     }
+    // Where each example of the sorted table stands in the file: the sort is stable on the
+    // decision, so the same stable sort of the positions follows it.
+    fileOrder_.resize(sorted_.examples.size());
+    for (size_t i = 0; i < fileOrder_.size(); ++i) fileOrder_[i] = static_cast<int>(i);
+    std::stable_sort(fileOrder_.begin(), fileOrder_.end(), [&](int a, int b) {
+        return foldtest::decisionValue(sorted_.examples[static_cast<size_t>(a)], position) <
+               foldtest::decisionValue(sorted_.examples[static_cast<size_t>(b)], position);
+    });
     foldtest::sortByDecision(sorted_);
     result_.classes = decision->values;
     result_.classSizes.assign(decision->values.size(), 0);
@@ -362,6 +371,9 @@ void Experiment::gather() {
         for (int rep = 0; rep < r; ++rep) {
             RepetitionResult repetition;
             repetition.counts = fe::ConfusionMatrix(result_.classes);
+            repetition.foldOfExample.assign(fileOrder_.size(), 0);
+            for (size_t i = 0; i < fileOrder_.size(); ++i)
+                repetition.foldOfExample[static_cast<size_t>(fileOrder_[i])] = folds_[static_cast<size_t>(rep)][i];
             for (int f = 0; f < k; ++f) {
                 TaskOutcome& o = outcomes_[(s * static_cast<size_t>(r) + static_cast<size_t>(rep)) * static_cast<size_t>(k) +
                                            static_cast<size_t>(f)];

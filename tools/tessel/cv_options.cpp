@@ -110,12 +110,12 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
     app.add_option("--folds", folds);
     app.add_option("--repeat", repeat);
     app.add_option("--seed", seed);
-    app.add_option("--rules", rules)->delimiter(',');
-    app.add_option("--level", levels)->delimiter(',');
-    app.add_option("--rule-type", ruleTypes)->delimiter(',');
-    app.add_option("--length", lengths)->delimiter(',');
-    app.add_option("--strength", strengths)->delimiter(',');
-    app.add_option("--scheme", schemes)->delimiter(',');
+    app.add_option("--rules", rules)->delimiter(',')->allow_extra_args(false);
+    app.add_option("--level", levels)->delimiter(',')->allow_extra_args(false);
+    app.add_option("--rule-type", ruleTypes)->delimiter(',')->allow_extra_args(false);
+    app.add_option("--length", lengths)->delimiter(',')->allow_extra_args(false);
+    app.add_option("--strength", strengths)->delimiter(',')->allow_extra_args(false);
+    app.add_option("--scheme", schemes)->delimiter(',')->allow_extra_args(false);
     app.add_option("--jobs", jobs);
     app.add_option("--format", options.format);
     app.add_option("-o,--output", options.output);

@@ -248,7 +248,10 @@ std::string jsonReport(const Result& result) {
                                  {"rules", f.ruleCount},
                                  {"seconds", f.seconds},
                                  {"counts", countsJson(f.counts)}});
-            repetitions.push_back({{"repetition", r + 1}, {"folds", folds}, {"counts", countsJson(s.repetitions[r].counts)}});
+            repetitions.push_back({{"repetition", r + 1},
+                                   {"fold_of_example", s.repetitions[r].foldOfExample},
+                                   {"folds", folds},
+                                   {"counts", countsJson(s.repetitions[r].counts)}});
         }
         const std::optional<double> sd = s.standardDeviation();
         settings.push_back({{"rules", s.setting.rules},

@@ -24,6 +24,7 @@ struct FoldResult {
 struct RepetitionResult {
     std::vector<FoldResult> folds;
     frontend::ConfusionMatrix counts{{}};  // the folds added up
+    std::vector<int> foldOfExample;        // the testing fold of every example, in the table's order
 };
 
 struct SettingResult {

@@ -266,7 +266,7 @@ TEST_P(MissingValues, CrossValidationCountsOnlyExamplesWithAKnownDecision) {
     }
     test::TempDir dir;
     test::writeFile(dir / "t.isf", text);
-    auto r = run(program("tessel"), {"cv", "t.isf"}, dir.path());
+    auto r = run(program("tessel"), {"cv", "t.isf", "--verbose"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("10 - CrossValidation - final results\n\n\nSample size\tCorrect"), std::string::npos);
     EXPECT_NE(r.out.find("Ambiguous\n" + std::to_string(known) + "\t"), std::string::npos) << r.out;

@@ -102,7 +102,7 @@ TEST(TesselCommand, LargeTablesGetApproximationsWithoutCones) {
 }
 
 TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
-    for (const char* m : {"approx", "mincover", "classifier", "foldtest"})
+    for (const char* m : {"approx", "mincover", "classifier"})
         if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
     tessel::test::TempDir dir;
     fs::create_directories(dir / "a folder.x");
@@ -116,6 +116,27 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
             EXPECT_TRUE(fs::exists(folder / ("students_" + n + suffix))) << n << suffix;
         // The classifier's trace only on request.
         EXPECT_FALSE(fs::exists(folder / ("students_" + n + "_t.dbg"))) << n;
+    }
+    // The data folder receives the fold files and results only, and the current folder nothing.
+    for (const char* scratch : {"output.tmp", "wejscie.lex", "wyjscie.lex", "students_01_l.apx"})
+        EXPECT_FALSE(fs::exists(folder / scratch) || fs::exists(dir / scratch)) << scratch;
+    // The summary: setting, accuracy per fold, the matrix with its legend and shares, where the files are.
+    for (const std::string& part :
+         {std::string("Setting: minimal cover rules, level 1, certain, score scheme\n"), std::string("Accuracy per fold: 1: "),
+          std::string("a cell is the number of\n"), std::string(" examples\n  BAD  "), std::string("Accuracy: "),
+          std::string(" of 12 examples correct"), "Files: students_01_l.isf ... students_10_t.isf with their .rls and "
+                                                  ".cls files in " + folder.string()})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Sample size"), std::string::npos) << r.out;
+    std::string results = tessel::test::readFile(folder / "students.res");
+    EXPECT_NE(results.find("10 - CrossValidation - final results "), std::string::npos);
+    EXPECT_GT(fs::file_size(dir / "p.brx"), 0u);
+
+    // With --verbose the information-bar text of the front-end comes first.
+    r = run(program("tessel"), {"cv", "a folder.x/students.isf", "--verbose"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (int k = 1; k <= 10; ++k) {
+        std::string n = (k < 10 ? "0" : "") + std::to_string(k);
         EXPECT_NE(r.out.find("10 - CrossValidation - " + n + " learning file " +
                              (folder / ("students_" + n + "_l.isf")).string() + "\n\n"),
                   std::string::npos);
@@ -123,14 +144,12 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
     EXPECT_NE(r.out.find("10 - CrossValidation - final results\n\n\nSample size\tCorrect"), std::string::npos);
     EXPECT_NE(r.out.find("\n12\t"), std::string::npos);  // the twelve examples, counted once each
     EXPECT_NE(r.out.find("Overall classification error: "), std::string::npos);
+    EXPECT_NE(r.out.find("Accuracy: "), std::string::npos);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
-    std::string results = tessel::test::readFile(folder / "students.res");
-    EXPECT_NE(results.find("10 - CrossValidation - final results "), std::string::npos);
-    EXPECT_GT(fs::file_size(dir / "p.brx"), 0u);
 }
 
 TEST(TesselCommand, CrossValidationKeepsTheTracesOnRequest) {
-    for (const char* m : {"approx", "mincover", "classifier", "foldtest"})
+    for (const char* m : {"approx", "mincover", "classifier"})
         if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
     tessel::test::TempDir dir;
     fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "students.isf");

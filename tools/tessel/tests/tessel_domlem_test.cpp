@@ -25,19 +25,19 @@ TEST(TesselDomlem, ModulesAndCrossValidationChoices) {
     auto help = run(program("tessel"), {"cv", "--help"}, dir.path());
     EXPECT_NE(help.out.find("--rules R"), std::string::npos);
     EXPECT_NE(help.out.find("--scheme S"), std::string::npos);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"cv", "t.isf", "--rules", "omnirule"},
-                                         {"cv", "t.isf", "--scheme", "interval"}, {"cv", "t.isf", "--rules"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"cv", "t.isf", "--rules", "allrules"},
+                                         {"cv", "t.isf", "--scheme", "vote"}, {"cv", "t.isf", "--rules"}}) {
         auto r = run(program("tessel"), bad, dir.path());
         EXPECT_EQ(r.exitCode, 2) << bad[2];
         EXPECT_NE(r.err.find("tessel cv: "), std::string::npos) << bad[2];
     }
 
-    auto cv = run(program("tessel"), {"cv", "t.isf", "--rules", "domlem", "--scheme", "simple"}, dir.path());
+    auto cv = run(program("tessel"), {"cv", "t.isf", "--rules", "domlem", "--scheme", "simple", "--verbose"}, dir.path());
     ASSERT_EQ(cv.exitCode, 0) << cv.out << cv.err;
     EXPECT_NE(cv.out.find(program("domlem").string() + " t_01_l.isf t_01_l.apx certain 1\n"), std::string::npos) << cv.out;
     EXPECT_NE(cv.out.find("\"" + program("classifier-simple").string() + "\" \"t_10_l.isf\""), std::string::npos);
     EXPECT_EQ(cv.out.find(program("mincover").string()), std::string::npos);
-    EXPECT_NE(cv.out.find("Unclassifed examples: 0\n"), std::string::npos);
+    EXPECT_NE(cv.out.find(" 0 unclassified (0.0%)"), std::string::npos);
 }
 
 }  // namespace
