@@ -5,6 +5,9 @@
 # classifier per fold): the difference is what the cross-validation itself costs.
 # Per table: best wall seconds of tessel cv, best wall seconds of the bare module runs, and the trace
 # files (.dbg) that tessel cv left behind (none unless --keep-traces is given).
+# Then the experiments on students: 5 repetitions of 10 folds with --jobs 1 and --jobs 2, and the
+# comparison of two levels and two rule modules (5 x 10 folds each) with --jobs 2, with its table.
+#   EXPERIMENTS=0 bench/cv.sh     leaves the experiments out
 #
 #   bench/cv.sh                   builds an optimised copy in build/bench-cv
 #   BUILD_DIR=/path bench/cv.sh   builds there instead
@@ -20,7 +23,7 @@ tables="${TABLES:-students windsor}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_GUI=OFF \
   -DTESSEL_BUILD_TESTS=OFF "-DTESSEL_ONLY=infotable;approx;rules;classifier;foldtest;frontend;tools/tessel" >/dev/null
-cmake --build "$build" --target tessel approx mincover classifier foldtest -j2 >/dev/null
+cmake --build "$build" --target tessel approx mincover domlem classifier foldtest -j2 >/dev/null
 bin="$build/bin"
 
 tmp="${BENCH_TMP:-/dev/shm}"
@@ -63,5 +66,27 @@ for name in $tables; do
   done
   printf '%-18s %8d %14.2f %14.2f %7d\n' "$name" "$examples" \
     "$(printf '%s\n' "${cv_times[@]}" | best)" "$(printf '%s\n' "${mod_times[@]}" | best)" "$traces"
-  grep -E '^Overall classification error' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
+  grep -E '^Accuracy: ' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
 done
+
+[ "${EXPERIMENTS:-1}" = 1 ] || exit 0
+src="$data/students.isf"
+[ -f "$src" ] || { echo "students: $src not found, experiments skipped"; exit 0; }
+dir="$work/experiments"
+mkdir -p "$dir"
+cp "$src" "$dir/"
+echo
+printf '%-58s %10s\n' "experiment on students" "wall (s)"
+timed() {  # timed LABEL ARGS...: one run of tessel cv students.isf ARGS, its wall time
+  local label="$1"
+  shift
+  local start
+  start=$(now)
+  (cd "$dir" && "$bin/tessel" cv students.isf "$@" >"$work/experiment.out")
+  printf '%-58s %10.2f\n' "$label" "$(echo "$(now) - $start" | bc)"
+}
+timed "5 x 10 folds, mincover level 1, --jobs 1" --repeat 5 --jobs 1
+timed "5 x 10 folds, mincover level 1, --jobs 2" --repeat 5 --jobs 2
+timed "5 x 10 folds, levels 1,0.9 x mincover,domlem, --jobs 2" --repeat 5 --jobs 2 --level 1,0.9 --rules mincover,domlem
+echo
+cat "$work/experiment.out"

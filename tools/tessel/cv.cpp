@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -211,7 +212,8 @@ private:
     bool writeResultsFile();
     bool saveProject();
     bool writeReport();
-    std::string keptName(const fs::path& scratchFile) const;
+    std::string keptName(int fold) const;
+    std::string scratchName() const;
 
     const Options& options_;
     fs::path appDir_;
@@ -304,7 +306,7 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     fs::create_directory(out.folder, ec);
     if (ec) return finish("cannot make the fold's scratch folder " + out.folder.string() + ": " + ec.message());
 
-    const std::string base = (out.folder / table_.filename()).string();
+    const std::string base = (out.folder / scratchName()).string();
     const foldtest::FoldFileNames files = foldtest::foldFileNames(base, options_.folds, fold.fold);
     out.names = {files.learning, files.testing};
     std::string error;
@@ -316,7 +318,7 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     FoldUi ui;
     fe::ModuleRunner runner(ui, paths_);
     ui.appendInfo(std::to_string(options_.folds) + " - CrossValidation - " + foldNumber(options_.folds, fold.fold) +
-                  " learning file " + keptName(out.names.learning) + "\r\n\r\n");
+                  " learning file " + keptName(fold.fold) + "\r\n\r\n");
     auto failed = [&](const std::string& what) {
         out.info = ui.info;
         out.output = ui.output;
@@ -355,11 +357,22 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     finish("");
 }
 
+// The table's name in the scratch folders: the modules take letters, digits, "_" and "-" and one
+// ".", so anything else in the table's name becomes "_" there.
+std::string Experiment::scratchName() const {
+    std::string stem = table_.stem().string();
+    for (char& c : stem)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    if (stem.empty() || stem.front() == '-') stem.insert(0, "t");
+    return stem + ".isf";
+}
+
 // The name a fold file has in the report: beside the table when the files are kept there, else its
 // name alone.
-std::string Experiment::keptName(const fs::path& scratchFile) const {
-    if (options_.keepsFoldFiles()) return (table_.parent_path() / scratchFile.filename()).string();
-    return scratchFile.filename().string();
+std::string Experiment::keptName(int fold) const {
+    const foldtest::FoldFileNames kept = foldtest::foldFileNames(table_.string(), options_.folds, fold);
+    if (options_.keepsFoldFiles()) return kept.learning;
+    return fs::path(kept.learning).filename().string();
 }
 
 void Experiment::gather() {
@@ -394,14 +407,20 @@ bool Experiment::keepFiles(std::vector<TaskOutcome>& outcomes) {
     bool ok = true;
     for (TaskOutcome& o : outcomes) {
         if (o.names.learning.empty()) continue;
-        const std::vector<std::string> files{o.names.learning, o.names.testing, fe::resultName(o.names.learning, "rls"),
-                                             fe::resultName(o.names.testing, "cls"),
-                                             fe::resultName(o.names.testing, "dbg")};
-        for (const std::string& f : files) {
+        // The files take the table's name beside it (in the scratch folder they have a name every
+        // module accepts).
+        const foldtest::FoldFileNames kept = foldtest::foldFileNames(table_.string(), options_.folds, o.result.fold);
+        const std::pair<std::string, std::string> files[] = {
+            {o.names.learning, kept.learning},
+            {o.names.testing, kept.testing},
+            {fe::resultName(o.names.learning, "rls"), fe::resultName(kept.learning, "rls")},
+            {fe::resultName(o.names.testing, "cls"), fe::resultName(kept.testing, "cls")},
+            {fe::resultName(o.names.testing, "dbg"), fe::resultName(kept.testing, "dbg")}};
+        for (const auto& [from, to] : files) {
             std::error_code ec;
-            if (!fs::exists(f, ec)) continue;
+            if (!fs::exists(from, ec)) continue;
             std::string error;
-            if (!moveReplacing(f, folder / fs::path(f).filename(), error)) {
+            if (!moveReplacing(from, to, error)) {
                 std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
                 ok = false;
             }

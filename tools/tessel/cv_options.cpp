@@ -185,7 +185,8 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
         for (const std::string& l : levels) {
             double v = 0;
             if (!readDecimal(l, v) || !(v >= 0 && v <= 1)) {
-                message = "the level must be a number from 0 to 1, not '" + l + "'";
+                message = "the level must be a number from 0 to 1 with a \".\" for the decimal point (a \",\" separates the "
+                          "levels of a list), not '" + l + "'";
                 return Parsed::Error;
             }
             options.levels.push_back(v);

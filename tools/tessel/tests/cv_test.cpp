@@ -248,15 +248,21 @@ TEST(CvExperiments, SmallClassesTooManyFoldsAndFailingModules) {
         if (!fs::exists(program(m))) GTEST_SKIP() << m << " is not built";
     tessel::test::TempDir dir;
     fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "t.isf");
-    auto r = run(program("tessel"), {"cv", "t.isf", "--folds", "6", "--rules", "omnirule", "--scheme", "interval"},
-                 dir.path());
+    // A table whose name no module takes (a blank) in a folder with a dot: the folds run under a
+    // name they take, and the files kept beside the table carry the table's name.
+    fs::create_directories(dir / "a b.v2");
+    fs::copy_file(tessel::test::examplesDir() / "students.isf", dir / "a b.v2" / "my table.isf");
+    auto r = run(program("tessel"),
+                 {"cv", "a b.v2/my table.isf", "--folds", "6", "--rules", "omnirule", "--scheme", "interval"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Note: Class BAD has 4 examples, fewer than the 6 folds: each of them is tested in a fold of "
                          "its own, and 2 folds test none of the class.\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("all rules (omnirule), level 1, certain, rules of length 3 at most"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir / "t_1_l.rls") && fs::exists(dir / "t_6_t.cls"));
+    EXPECT_TRUE(fs::exists(dir / "a b.v2" / "my table_1_l.rls") && fs::exists(dir / "a b.v2" / "my table_6_t.cls"));
+    EXPECT_NE(tessel::test::readFile(dir / "a b.v2" / "my table.res").find("6 - CrossValidation - final results"),
+              std::string::npos);
 
     r = run(program("tessel"), {"cv", "t.isf", "--folds", "13"}, dir.path());
     EXPECT_EQ(r.exitCode, 1);
