@@ -77,4 +77,16 @@ const char* const kStudentsTable =
     "medium medium bad    bad\n"
     "**END\n";
 
+std::vector<std::string> argumentLines(const uint8_t* data, size_t size) {
+    std::vector<std::string> args;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        args.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
 }  // namespace tessel::fuzz

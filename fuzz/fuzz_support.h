@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tessel::fuzz {
 
@@ -17,6 +18,9 @@ std::string writeInput(const uint8_t* data, size_t size, const char* name = "inp
 
 // The input as a read-only stream (in memory; an empty input reads as an empty stream).
 std::FILE* openInput(const uint8_t* data, size_t size);
+
+// The input as an argument list: one argument per line (the last one may be empty).
+std::vector<std::string> argumentLines(const uint8_t* data, size_t size);
 
 // A stream that swallows what a reader echoes.
 std::FILE* sink();

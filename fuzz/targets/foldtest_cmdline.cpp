@@ -9,14 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessel::foldtest::scanCommandLineStream(in, tessel::fuzz::sink(), fromStream);
     std::fclose(in);
 
-    std::vector<std::string> args;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        args.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = tessel::fuzz::argumentLines(data, size);
     tessel::foldtest::FoldCommandLine fromArgs;
     std::string error;
     (void)tessel::foldtest::scanCommandLine(args, fromArgs, error);
