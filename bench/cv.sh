@@ -66,7 +66,7 @@ for name in $tables; do
   done
   printf '%-18s %8d %14.2f %14.2f %7d\n' "$name" "$examples" \
     "$(printf '%s\n' "${cv_times[@]}" | best)" "$(printf '%s\n' "${mod_times[@]}" | best)" "$traces"
-  grep -E '^Accuracy: ' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
+  grep -E '^Overall accuracy: ' "$work/$name.out" | tail -1 | sed "s/^/  $name: /"
 done
 
 [ "${EXPERIMENTS:-1}" = 1 ] || exit 0

@@ -10,15 +10,12 @@ namespace tessel::cv {
 
 namespace fe = tessel::frontend;
 
-double accuracyOf(const fe::ConfusionMatrix& m) {
-    const double n = m.sampleSize();
-    return n > 0 ? (n - m.incorrect() - m.unclassified()) / n : 0.0;
-}
+double accuracyOf(const fe::ConfusionMatrix& m) { return fe::summarize(m).accuracy; }
 
 std::optional<double> recallOf(const fe::ConfusionMatrix& m, int cls) {
-    const int total = m.classTotals()[static_cast<size_t>(cls)];
-    if (total == 0) return std::nullopt;
-    return static_cast<double>(m.cell(cls, cls)) / total;
+    const fe::ClassFigures figures = fe::summarize(m).classes[static_cast<size_t>(cls)];
+    if (figures.examples == 0) return std::nullopt;
+    return figures.accuracy;
 }
 
 bool SettingResult::complete() const {
@@ -54,7 +51,7 @@ namespace {
 
 std::string fixed(double value, int decimals) { return formatFixed(value, decimals); }
 
-std::string percent(double part, double whole) { return whole > 0 ? fixed(100.0 * part / whole, 1) + "%" : "-"; }
+std::string percent(double part, double whole) { return whole > 0 ? fe::percentText(part / whole) : "-"; }
 
 std::string padRight(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -83,34 +80,6 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, const std
         text += line + "\n";
     }
     return text;
-}
-
-std::string matrixText(const fe::ConfusionMatrix& m) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> head{""};
-    for (const std::string& c : m.classNames()) head.push_back(c);
-    head.push_back("examples");
-    rows.push_back(head);
-    for (int o = 0; o < m.classCount(); ++o) {
-        std::vector<std::string> row{m.classNames()[static_cast<size_t>(o)]};
-        const int total = m.classTotals()[static_cast<size_t>(o)];
-        for (int a = 0; a < m.classCount(); ++a)
-            row.push_back(std::to_string(m.cell(o, a)) + " (" + percent(m.cell(o, a), total) + ")");
-        row.push_back(std::to_string(total));
-        rows.push_back(row);
-    }
-    return "Confusion matrix: a row per original class, a column per assigned class; a cell is the number of\n"
-           "the row's examples assigned to that class alone and their share of the row. Examples outside the\n"
-           "cells were unclassified, or assigned an interval of classes (ambiguous).\n" +
-           columns(rows, "  ");
-}
-
-std::string countsLine(const fe::ConfusionMatrix& m) {
-    const double n = m.sampleSize();
-    const double correct = n - m.incorrect() - m.unclassified();
-    return "Accuracy: " + fixed(accuracyOf(m), 4) + " (" + formatGeneral(correct) + " of " + std::to_string(m.sampleSize()) +
-           " examples correct; " + std::to_string(m.unclassified()) + " unclassified (" + percent(m.unclassified(), n) +
-           "), " + std::to_string(m.ambiguous()) + " ambiguous (" + percent(m.ambiguous(), n) + "))\n";
 }
 
 std::string settingText(const Setting& s) {
@@ -186,8 +155,7 @@ std::string textReport(const Result& result) {
                                                   fixed(accuracyOf(s.repetitions[r].counts), 4) + "; per fold: ";
             text += foldAccuracies(s.repetitions[r]) + "\n";
         }
-        text += matrixText(s.counts);
-        text += countsLine(s.counts);
+        text += fe::confusionReport(s.counts);
         if (const std::optional<double> sd = s.standardDeviation())
             text += "Mean accuracy over " + std::to_string(result.repetitions) + " repetitions: " +
                     fixed(s.meanAccuracy(), 4) + ", standard deviation " + fixed(*sd, 4) + "\n";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/confusion_matrix.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -123,9 +124,9 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
     // The summary: setting, accuracy per fold, the matrix with its legend and shares, where the files are.
     for (const std::string& part :
          {std::string("Setting: minimal cover rules, level 1, certain, score scheme\n"), std::string("Accuracy per fold: 1: "),
-          std::string("a cell is the number of\n"), std::string(" examples\n  BAD  "), std::string("Accuracy: "),
-          std::string(" of 12 examples correct"), "Files: students_01_l.isf ... students_10_t.isf with their .rls and "
-                                                  ".cls files in " + folder.string()})
+          std::string(tessel::frontend::kConfusionCellLegend), std::string("\nBAD  "), std::string("Overall accuracy: "),
+          std::string("Examples: 12, "), "Files: students_01_l.isf ... students_10_t.isf with their .rls and .cls files in " +
+                                             folder.string()})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
     EXPECT_EQ(r.out.find("Sample size"), std::string::npos) << r.out;
     std::string results = tessel::test::readFile(folder / "students.res");
@@ -144,7 +145,7 @@ TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
     EXPECT_NE(r.out.find("10 - CrossValidation - final results\n\n\nSample size\tCorrect"), std::string::npos);
     EXPECT_NE(r.out.find("\n12\t"), std::string::npos);  // the twelve examples, counted once each
     EXPECT_NE(r.out.find("Overall classification error: "), std::string::npos);
-    EXPECT_NE(r.out.find("Accuracy: "), std::string::npos);
+    EXPECT_NE(r.out.find("Overall accuracy: "), std::string::npos);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 

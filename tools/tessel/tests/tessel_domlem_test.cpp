@@ -37,7 +37,7 @@ TEST(TesselDomlem, ModulesAndCrossValidationChoices) {
     EXPECT_NE(cv.out.find(program("domlem").string() + " t_01_l.isf t_01_l.apx certain 1\n"), std::string::npos) << cv.out;
     EXPECT_NE(cv.out.find("\"" + program("classifier-simple").string() + "\" \"t_10_l.isf\""), std::string::npos);
     EXPECT_EQ(cv.out.find(program("mincover").string()), std::string::npos);
-    EXPECT_NE(cv.out.find(" 0 unclassified (0.0%)"), std::string::npos);
+    EXPECT_NE(cv.out.find(", unclassified: 0,"), std::string::npos);
 }
 
 }  // namespace
