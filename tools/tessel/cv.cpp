@@ -554,15 +554,18 @@ int Experiment::run() {
     }
     progress.finish();
 
-    // What the front-end would have shown, fold by fold, and the modules' own messages.
+    // What the front-end would have shown, fold by fold, and the modules' own messages. A CSV or
+    // JSON result on standard output stays whole: the text goes to standard error then.
+    std::FILE* info = options_.format != "text" && options_.output.empty() ? stderr : stdout;
     for (size_t t = 0; t < tasks.size(); ++t) {
         const TaskOutcome& o = outcomes_[t];
         if (options_.verbose) {
             if (settings_.size() > 1 || options_.repeat > 1)
-                std::printf("-- %s, repetition %d, fold %d\n", settings_[static_cast<size_t>(tasks[t].setting)].label().c_str(),
-                            tasks[t].repetition + 1, tasks[t].fold + 1);
-            std::fputs(plain(o.info).c_str(), stdout);
-            std::fflush(stdout);
+                std::fprintf(info, "-- %s, repetition %d, fold %d\n",
+                             settings_[static_cast<size_t>(tasks[t].setting)].label().c_str(), tasks[t].repetition + 1,
+                             tasks[t].fold + 1);
+            std::fputs(plain(o.info).c_str(), info);
+            std::fflush(info);
             std::fputs(o.output.c_str(), stderr);
         }
         if (!o.result.counted) {
@@ -582,9 +585,10 @@ int Experiment::run() {
         if (!options_.project.empty()) ok = saveProject() && ok;
     }
     if (options_.verbose && options_.keepsFoldFiles() && result_.settings.front().complete()) {
-        std::printf("%s", plain(std::to_string(options_.folds) + " - CrossValidation - final results\r\n\r\n" +
-                                result_.settings.front().repetitions.front().counts.summaryText() + "\r\n")
-                              .c_str());
+        std::fputs(plain(std::to_string(options_.folds) + " - CrossValidation - final results\r\n\r\n" +
+                         result_.settings.front().repetitions.front().counts.summaryText() + "\r\n")
+                       .c_str(),
+                   info);
     }
     result_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ok = writeReport() && ok;
