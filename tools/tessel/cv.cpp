@@ -22,6 +22,7 @@
 #include "frontend/core/module_commands.h"
 #include "frontend/core/project.h"
 #include "frontend/core/runner.h"
+#include "frontend/core/scratch_folder.h"
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "tools/tessel/cv_result.h"
 
@@ -111,43 +112,6 @@ std::vector<int> randomFolds(const std::vector<int>& sortedDecisions, int n, std
     return folds;
 }
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class ScratchRoot {
-public:
-    bool make(std::string& error) {
-        std::error_code ec;
-        fs::path base = fs::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        std::string pattern = (base / "tessel-cv-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        path = pattern;
-        return true;
-    }
-    ~ScratchRoot() {
-        if (path.empty()) return;
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-// Moves a file, replacing the target; across file systems by a copy.
-bool moveReplacing(const fs::path& from, const fs::path& to, std::string& error) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec) return true;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot write " + to.string() + ": " + ec.message();
-        return false;
-    }
-    fs::remove(from, ec);
-    return true;
-}
-
 struct Task {
     int setting = 0, repetition = 0, fold = 0;  // repetition and fold from 0
 };
@@ -223,7 +187,7 @@ private:
     std::vector<int> fileOrder_;           // per sorted example: its position in the file
     std::vector<Setting> settings_;
     fe::PathnameSettings paths_;
-    ScratchRoot scratch_;
+    fe::ScratchFolder scratch_;  // the folds' folders, each in a folder of its own below it
     std::vector<TaskOutcome> outcomes_;
     Result result_;
 };
@@ -296,7 +260,7 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     FoldResult& fold = out.result;
     fold.fold = task.fold + 1;
     fold.counts = fe::ConfusionMatrix(result_.classes);
-    out.folder = scratch_.path / ("s" + std::to_string(task.setting + 1) + "-r" + std::to_string(task.repetition + 1) +
+    out.folder = fs::path(scratch_.path()) / ("s" + std::to_string(task.setting + 1) + "-r" + std::to_string(task.repetition + 1) +
                                   "-f" + std::to_string(task.fold + 1));
     auto finish = [&](const std::string& failure) {
         fold.failure = failure;
@@ -420,7 +384,7 @@ bool Experiment::keepFiles(std::vector<TaskOutcome>& outcomes) {
             std::error_code ec;
             if (!fs::exists(from, ec)) continue;
             std::string error;
-            if (!moveReplacing(from, to, error)) {
+            if (!fe::moveReplacing(from, to, error)) {
                 std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
                 ok = false;
             }
@@ -516,14 +480,8 @@ int Experiment::run() {
     settings_ = options_.settings();
     paths_ = fe::PathnameSettings::defaults(appDir_.string());
     paths_.keepTraces = options_.keepTraces;
-    std::string error;
-    if (!scratch_.make(error)) {
-        std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
-        return 1;
-    }
-    // The readers' own scratch files land in the scratch folder, not where the command was given.
-    if (::chdir(scratch_.path.c_str()) != 0) {
-        std::fprintf(stderr, "tessel cv: cannot enter the scratch folder %s\n", scratch_.path.c_str());
+    if (!scratch_.ok()) {
+        std::fprintf(stderr, "tessel cv: %s\n", scratch_.error().c_str());
         return 1;
     }
 
