@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -326,7 +325,8 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
 std::string Experiment::scratchName() const {
     std::string stem = table_.stem().string();
     for (char& c : stem)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            c = '_';
     if (stem.empty() || stem.front() == '-') stem.insert(0, "t");
     return stem + ".isf";
 }
