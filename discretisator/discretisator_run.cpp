@@ -8,7 +8,7 @@
 
 #include "discretisator/discretise.h"
 #include "discretisator/dsc_reader.h"
-#include "discretisator/replace_file.h"
+#include "system/files.h"
 #include "infotable/format.h"
 #include "infotable/stream_reader.h"
 

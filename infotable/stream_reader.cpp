@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "infotable/numbers.h"
+#include "system/files.h"
 
 namespace tessel {
 
@@ -31,24 +32,10 @@ inline bool isBlank(char c) {
 }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads the whole file at once; a carriage return before a line break is dropped so that files
-// written on Windows read the same. False when the file cannot be opened or read.
+// Reads the whole file at once, as the readers take text (see dropCarriageReturns).
 bool loadFile(const std::string& fileName, std::string& text) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return false;
-    text.clear();
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) return false;
-    if (text.find('\r') != std::string::npos) {
-        size_t out = 0;
-        for (size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[out++] = text[i];
-        text.resize(out);
-    }
+    if (!readWholeFile(fileName, text)) return false;
+    dropCarriageReturns(text);
     return true;
 }
 

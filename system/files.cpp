@@ -1,4 +1,4 @@
-#include "discretisator/replace_file.h"
+#include "system/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,8 +36,34 @@ bool replaceFile(const std::string& target, const std::string& text) {
     ok = fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
+    if (!ok) {
+        const int reason = errno;
+        std::remove(temporary.c_str());
+        errno = reason;
+    }
     return ok;
+}
+
+bool readWholeFile(const std::string& fileName, std::string& content) {
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return false;
+    content.clear();
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    const int reason = errno;
+    std::fclose(f);
+    errno = reason;
+    return ok;
+}
+
+void dropCarriageReturns(std::string& text) {
+    if (text.find('\r') == std::string::npos) return;
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[out++] = text[i];
+    text.resize(out);
 }
 
 }  // namespace tessel

@@ -1,7 +1,6 @@
 #include "frontend/core/commands.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-extern char** environ;
+#include "system/process.h"
+
 
 namespace tessel::frontend {
 namespace {
@@ -53,26 +53,13 @@ std::string twoDigits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
 
 void FrontEndUi::startDetached(const std::string& program, const std::vector<std::string>& args,
                                const std::string& workDir) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    // The editor setting may be a bare command name: it is looked up on the search path. A path
-    // relative to the current folder is completed before the child changes its folder.
-    std::string path = program;
-    if (program.find('/') != std::string::npos && program.front() != '/') {
-        std::error_code ec;
-        std::filesystem::path full = std::filesystem::absolute(program, ec);
-        if (!ec) path = full.string();
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-        std::thread([pid] { while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {} }).detach();
-    posix_spawn_file_actions_destroy(&actions);
+    // The editor setting may be a bare command name: it is looked up on the search path.
+    StartOptions options;
+    options.workDir = workDir;
+    options.searchPath = true;
+    int error = 0;
+    const pid_t pid = startProcess(program, args, options, error);
+    if (pid >= 0) std::thread([pid] { waitForProcess(pid); }).detach();
 }
 
 std::string filterComplaints(const FilterSettings& s) {

@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
-extern char** environ;
+#include "system/process.h"
 
 namespace tessel::frontend {
 
@@ -32,34 +31,13 @@ bool CExecute::Execute(const std::string& program, const std::vector<std::string
     int out[2] = {-1, -1};
     if (redirect && pipe2(out, O_CLOEXEC) != 0) return false;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (redirect) {
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    if (!currentDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, currentDir.c_str());
-
-    std::vector<std::string> argvText{program};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    // A program named without its folder, or relative to it, lies in the front-end's current folder;
-    // the child changes its folder before it starts the program, so the path is completed here.
-    std::string path = program;
-    if (!currentDir.empty() && !program.empty() && program.front() != '/') {
-        std::error_code ec;
-        std::filesystem::path full = std::filesystem::absolute(program, ec);
-        if (!ec) path = full.string();
-    }
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    StartOptions options;
+    options.workDir = currentDir;
+    if (redirect) options.output = out[1];
+    int error = 0;
+    const pid_t pid = startProcess(program, args, options, error);
     if (redirect) close(out[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         if (redirect) close(out[0]);
         return false;
     }

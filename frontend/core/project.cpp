@@ -1,16 +1,12 @@
 #include "frontend/core/project.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "system/files.h"
 
 namespace tessel::frontend {
 
@@ -293,45 +289,18 @@ bool CProjectDoc::deserialize(const std::string& bytes, std::string& error) {
 }
 
 bool CProjectDoc::save(const std::string& fileName, std::string& error) const {
-    namespace fs = std::filesystem;
-    std::string bytes = serialize();
-    fs::path target(fileName);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tmp(pattern.begin(), pattern.end());
-    tmp.push_back('\0');
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        error = "Cannot save " + fileName + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
-    }
-    fchmod(fd, 0644);
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.data(), fileName.c_str()) != 0) ok = false;
-    if (!ok) {
-        error = "Cannot save " + fileName + ": " + std::strerror(errno);
-        ::unlink(tmp.data());
-    }
-    return ok;
+    if (replaceFile(fileName, serialize())) return true;
+    error = "Cannot save " + fileName + ": " + std::strerror(errno);
+    return false;
 }
 
 bool CProjectDoc::load(const std::string& fileName, std::string& error) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!readWholeFile(fileName, bytes)) {
         error = "Cannot open " + fileName + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return deserialize(s.str(), error);
+    return deserialize(bytes, error);
 }
 
 }  // namespace tessel::frontend

@@ -9,6 +9,7 @@
 #include "infotable/cmdline_parser/cmd_lexer.h"
 #include "infotable/cmdline_parser/isf_catalogue.h"
 #include "infotable/numbers.h"
+#include "system/files.h"
 
 namespace tessel {
 
@@ -16,29 +17,6 @@ namespace {
 
 using isf::CmdLexer;
 using isf::TokenKind;
-
-bool loadFile(const std::string& fileName, std::string& content) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return false;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    const bool ok = !std::ferror(f);  // a folder opens but cannot be read
-    std::fclose(f);
-    return ok;
-}
-
-// Files written on Windows read the same: a carriage return before a line break is dropped.
-void dropCarriageReturns(std::string& s) {
-    if (s.find('\r') == std::string::npos) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-        s[out++] = s[i];
-    }
-    s.resize(out);
-}
-
 
 struct Counts {
     int declarationCount = 0;
@@ -372,7 +350,7 @@ bool IsfReader::read(const std::string& fileName) {
     table_ = InformationTable{};
 
     std::string input;
-    if (!loadFile(fileName, input)) {
+    if (!readWholeFile(fileName, input)) {
         errors_.push_back(isfCatalogueError(1100, 1, {}, variant_));
         return false;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "discretisator/replace_file.h"
+#include "system/files.h"
 #include "infotable/format.h"
 
 namespace tessel::filter {

@@ -1,8 +1,5 @@
 #include "tools/tessel/import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "infotable/numbers.h"
+#include "system/files.h"
 
 namespace tessel::import {
 
@@ -786,39 +783,6 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && upper(s.substr(s.size() - suffix.size())) == upper(suffix);
 }
 
-// Writes the file beside its final name and renames it over that name when it is complete.
-bool writeAtomically(const std::string& path, const std::string& content, std::string& message) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        message = "cannot write in the folder of " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            message = "cannot write " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(name.data());
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    fchmod(fd, 0644);
-    if (::close(fd) != 0 || std::rename(name.data(), path.c_str()) != 0) {
-        message = "cannot write " + path + ": " + std::strerror(errno);
-        ::unlink(name.data());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -892,14 +856,11 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
     std::error_code ec;
     if (std::filesystem::equivalent(o.input, o.output, ec)) return usageError("the output would replace the input");
 
-    std::ifstream in(o.input, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWholeFile(o.input, text)) {
         err += "tessel import: cannot open " + o.input + ": " + std::strerror(errno) + "\n";
         return 1;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
     if (text.find('\0') != std::string::npos) {
         err += "tessel import: " + o.input + " is not a text file\n";
         return 1;
@@ -916,7 +877,8 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
         return 1;
     }
     std::string message;
-    if (!writeAtomically(o.output, result.isfText, message)) {
+    if (!replaceFile(o.output, result.isfText)) {
+        message = "cannot write " + o.output + ": " + std::strerror(errno);
         err += "tessel import: " + message + "\n";
         return 1;
     }

@@ -1,7 +1,6 @@
 #include "tools/tessel/module_run.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +20,7 @@
 #include "frontend/core/scratch_folder.h"
 #include "infotable/format.h"
 #include "infotable/numbers.h"
-
-extern char** environ;
+#include "system/process.h"
 
 namespace tessel::cli {
 
@@ -273,21 +271,15 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
     const std::string expected = mainResult(m, args);
     const fe::FileStamp before = fe::FileStamp::of(expected);
 
-    std::vector<char*> words{const_cast<char*>(program.c_str())};
-    for (std::string& a : argv) words.push_back(a.data());
-    words.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, runFolder.c_str());
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, words.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    tessel::StartOptions options;
+    options.workDir = runFolder;
+    int rc = 0;
+    const pid_t pid = tessel::startProcess(program, argv, options, rc);
+    if (pid < 0) {
         std::fprintf(stderr, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
         return 127;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    const int status = tessel::waitForProcess(pid);
     // A module ended by a signal may have left a result cut short: nothing of it is kept.
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     const int code = WEXITSTATUS(status);
