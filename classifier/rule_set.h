@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "classifier/rls_grammar.h"
+#include "formats/rls/rls_grammar.h"
 #include "infotable/stream_reader.h"
 
 namespace tessel::classifier {

@@ -1,8 +1,8 @@
-#include "rules/omnirule/apx_grammar.h"
+#include "formats/apx/apx_grammar.h"
 
 #include <new>
 
-#include "rules/omnirule/apx_parse_context.h"
+#include "formats/apx/apx_parse_context.h"
 #include "apx_parser.hpp"
 
 // The scanner's entry points (reentrant flex, prefix apxg).

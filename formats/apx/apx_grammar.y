@@ -4,7 +4,7 @@
 // handed to the handler with the record they belong to.
 #include <string_view>
 
-#include "rules/omnirule/apx_parse_context.h"
+#include "formats/apx/apx_parse_context.h"
 
 using tessel::apx::detail::ParseContext;
 using tessel::apx::UnionKind;
@@ -29,6 +29,7 @@ static void apxgerror(yyscan_t, ParseContext* ctx, const char* message);
 }
 
 %define api.pure full
+%expect 0
 %define api.prefix {apxg}
 %define parse.error simple
 %param {yyscan_t scanner}

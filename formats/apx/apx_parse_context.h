@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/omnirule/apx_grammar.h"
+#include "formats/apx/apx_grammar.h"
 
 namespace tessel::apx::detail {
 

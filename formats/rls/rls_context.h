@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classifier/rls_grammar.h"
+#include "formats/rls/rls_grammar.h"
 
 namespace tessel::rls::detail {
 

@@ -1,9 +1,9 @@
-#include "classifier/rls_grammar.h"
+#include "formats/rls/rls_grammar.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "classifier/rls_context.h"
+#include "formats/rls/rls_context.h"
 #include "infotable/numbers.h"
 #include "rls_parser.hpp"
 

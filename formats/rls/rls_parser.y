@@ -2,6 +2,7 @@
    file: [fileinfo] rules [rulesinfo]. Lists are left-recursive, so the stack stays shallow
    whatever the size of the file. */
 %define api.pure full
+%expect 0
 %define api.prefix {rls_yy}
 %define api.token.prefix {RLS_}
 %define parse.error simple
@@ -9,7 +10,7 @@
 %lex-param {void* scanner}
 
 %code requires {
-#include "classifier/rls_context.h"
+#include "formats/rls/rls_context.h"
 }
 
 %code {

@@ -1,4 +1,4 @@
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 
 #include <cmath>
 #include <cstdio>

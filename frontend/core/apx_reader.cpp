@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "infotable/apx_extension.h"
-#include "rules/omnirule/apx_grammar.h"
+#include "formats/apx/apx_grammar.h"
 
 namespace tessel::frontend {
 namespace {

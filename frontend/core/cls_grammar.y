@@ -8,6 +8,7 @@
 }
 
 %define api.pure full
+%expect 0
 %define api.prefix {cls_}
 %define api.token.prefix {CLS_}
 %parse-param { void* scanner } { tessel::frontend::ClsScanState* state }

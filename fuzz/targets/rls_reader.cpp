@@ -1,7 +1,7 @@
 // The rule file grammar alone, then the classifier's rule set resolved against the students table.
 #include <string>
 
-#include "classifier/rls_grammar.h"
+#include "formats/rls/rls_grammar.h"
 #include "classifier/rule_set.h"
 #include "fuzz/fuzz_support.h"
 

@@ -9,6 +9,7 @@
 %}
 
 %define api.pure full
+%expect 0
 %define api.prefix {mincover_apx_}
 %define parse.error simple
 %param {void* scanner}

@@ -9,7 +9,7 @@
 #include "infotable/stream_reader.h"
 #include "rules/mincover/mincover_apx.h"
 #include "rules/mincover/mincover_induction.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 
 namespace tessel {
 

@@ -7,7 +7,7 @@
 
 #include "infotable/stream_reader.h"
 #include "rules/class_union.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 #include "rules/rule_model.h"
 
 namespace tessel {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "rules/omnirule/apx_grammar.h"
+#include "formats/apx/apx_grammar.h"
 
 namespace tessel {
 namespace {

@@ -11,7 +11,7 @@
 #include "infotable/numbers.h"
 #include "infotable/stream_reader.h"
 #include "rules/omnirule/omnirule_apx_reader.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 
 namespace tessel {
 namespace {

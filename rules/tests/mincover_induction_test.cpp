@@ -10,7 +10,7 @@
 
 #include "rules/example_set.h"
 #include "rules/mincover/mincover_apx.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {

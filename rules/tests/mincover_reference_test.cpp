@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rules/mincover/mincover_induction.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 #include "rules/tests/test_tables.h"
 
 namespace tessel {

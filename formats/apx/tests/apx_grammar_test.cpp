@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/omnirule/apx_grammar.h"
-#include "rules/omnirule/tests/apx_fixtures.h"
+#include "formats/apx/apx_grammar.h"
+#include "testsupport/apx_fixtures.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel::apx {

@@ -1,4 +1,4 @@
-#include "classifier/rls_grammar.h"
+#include "formats/rls/rls_grammar.h"
 #include "infotable/numbers.h"
 
 #include <gtest/gtest.h>

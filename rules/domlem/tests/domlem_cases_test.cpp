@@ -10,7 +10,7 @@
 #include "rules/domlem/domlem_induction.h"
 #include "rules/example_set.h"
 #include "rules/mincover/mincover_apx.h"
-#include "rules/rls_writer.h"
+#include "formats/rls/rls_writer.h"
 #include "rules/tests/test_tables.h"
 #include "testsupport/testsupport.h"
 

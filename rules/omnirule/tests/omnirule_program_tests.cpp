@@ -9,7 +9,7 @@
 #include "rules/omnirule/omnirule_apx_reader.h"
 #include "rules/omnirule/omnirule_induction.h"
 #include "rules/omnirule/omnirule_run.h"
-#include "rules/omnirule/tests/apx_fixtures.h"
+#include "testsupport/apx_fixtures.h"
 #include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
