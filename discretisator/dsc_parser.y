@@ -24,6 +24,7 @@ static void dscerror(yyscan_t, tessel::discretisator::DscContext*, const char* m
 }
 
 %define api.pure full
+%expect 0
 %define api.prefix {dsc}
 %define api.value.type {int}
 %param {yyscan_t scanner}
