@@ -1,5 +1,5 @@
 #include "classifier/rule_set.h"
-#include "infotable/numbers.h"
+#include "formats/rls/rls_conditions.h"
 
 #include <optional>
 
@@ -34,26 +34,13 @@ public:
 
 private:
     std::optional<Condition> resolve(const rls::WrittenCondition& written) const {
-        for (size_t position = 0; position < base_.attributes.size(); ++position) {
-            const Attribute& a = base_.attributes[position];
-            if (!rls::equalIgnoringCase(a.name, written.attribute)) continue;
-            Condition c;
-            c.attribute = static_cast<int>(position);
-            c.relation = written.relation;
-            if (a.kind == AttributeKind::Qualitative) {
-                c.value = -1;
-                for (size_t k = 0; k < a.values.size(); ++k) {
-                    if (rls::equalIgnoringCase(a.values[k], written.value)) {
-                        c.value = static_cast<double>(k);
-                        break;
-                    }
-                }
-            } else {
-                c.value = leadingDecimalOrZero(written.value);
-            }
-            return c;
-        }
-        return std::nullopt;
+        const std::optional<rls::PlacedCondition> placed = rls::placeCondition(written, base_.attributes, true);
+        if (!placed) return std::nullopt;
+        Condition c;
+        c.attribute = placed->attribute;
+        c.relation = written.relation;
+        c.value = placed->value;
+        return c;
     }
 
     const TableHeader& base_;

@@ -8,7 +8,7 @@
 
 #include "approx/approximations.h"
 #include "approx/dominance.h"
-#include "approx/tests/table_builder.h"
+#include "testsupport/table_builder.h"
 
 namespace tessel {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "approx/apx_writer.h"
-#include "approx/tests/table_builder.h"
+#include "testsupport/table_builder.h"
 #include "testsupport/small_table.h"
 
 namespace tessel {

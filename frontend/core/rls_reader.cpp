@@ -1,4 +1,5 @@
 #include "frontend/core/rls_reader.h"
+#include "formats/rls/rls_conditions.h"
 #include "infotable/numbers.h"
 
 #include <climits>
@@ -60,25 +61,13 @@ public:
 
 private:
     std::optional<RuleCondition> resolve(const rls::WrittenCondition& written) const {
-        for (size_t position = 0; position < table_.attributes.size(); ++position) {
-            const Attribute& a = table_.attributes[position];
-            if (a.name != written.attribute) continue;
-            RuleCondition c;
-            c.attribute = static_cast<int>(position);
-            c.relation = written.relation;
-            if (a.kind == AttributeKind::Qualitative) {
-                c.value = -1;
-                for (size_t k = 0; k < a.values.size(); ++k)
-                    if (rls::equalIgnoringCase(a.values[k], written.value)) {
-                        c.value = static_cast<double>(k);
-                        break;
-                    }
-            } else {
-                c.value = leadingDecimalOrZero(written.value);
-            }
-            return c;
-        }
-        return std::nullopt;
+        const std::optional<rls::PlacedCondition> placed = rls::placeCondition(written, table_.attributes, false);
+        if (!placed) return std::nullopt;
+        RuleCondition c;
+        c.attribute = placed->attribute;
+        c.relation = written.relation;
+        c.value = placed->value;
+        return c;
     }
 
     const TableHeader& table_;

@@ -1,4 +1,5 @@
 #include "formats/rls/rls_grammar.h"
+#include "formats/rls/rls_conditions.h"
 #include "infotable/numbers.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,43 @@ TEST(RlsGrammar, EqualIgnoringCase) {
     EXPECT_TRUE(equalIgnoringCase("", ""));
     EXPECT_FALSE(equalIgnoringCase("good", "goods"));
     EXPECT_FALSE(equalIgnoringCase("a_b", "a-b"));
+}
+
+}  // namespace
+}  // namespace tessel::rls
+
+namespace tessel::rls {
+namespace {
+
+TEST(PlaceCondition, FindsTheAttributeAndReadsTheValueByItsKind) {
+    std::vector<Attribute> attributes(3);
+    attributes[0].name = "Price";
+    attributes[0].kind = AttributeKind::Continuous;
+    attributes[1].name = "Colour";
+    attributes[1].kind = AttributeKind::Qualitative;
+    attributes[1].values = {"red", "Green"};
+    attributes[2].name = "price";
+    attributes[2].kind = AttributeKind::Integer;
+    const struct {
+        const char* attribute;
+        const char* value;
+        bool ignoringCase;
+        int position;  // -1: no such attribute
+        double placed;
+    } cases[] = {
+        {"Price", "0.25", false, 0, 0.25}, {"price", "7x", false, 2, 7},     {"PRICE", "1e2", true, 0, 100},
+        {"PRICE", "1", false, -1, 0},      {"colour", "GREEN", true, 1, 1},  {"Colour", "blue", false, 1, -1},
+        {"Price", "abc", false, 0, 0},     {"Weight", "1", true, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " " + c.value);
+        const std::optional<PlacedCondition> placed =
+            placeCondition(WrittenCondition{c.attribute, Relation::AtLeast, c.value}, attributes, c.ignoringCase);
+        ASSERT_EQ(placed.has_value(), c.position >= 0);
+        if (!placed) continue;
+        EXPECT_EQ(placed->attribute, c.position);
+        EXPECT_EQ(placed->value, c.placed);
+    }
 }
 
 }  // namespace

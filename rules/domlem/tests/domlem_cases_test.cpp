@@ -11,7 +11,7 @@
 #include "rules/example_set.h"
 #include "rules/mincover/mincover_apx.h"
 #include "formats/rls/rls_writer.h"
-#include "rules/tests/test_tables.h"
+#include "testsupport/rule_tables.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {

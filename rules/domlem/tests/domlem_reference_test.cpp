@@ -11,7 +11,7 @@
 
 #include "rules/domlem/domlem_induction.h"
 #include "formats/rls/rls_writer.h"
-#include "rules/tests/test_tables.h"
+#include "testsupport/rule_tables.h"
 
 namespace tessel {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rules/omnirule/omnirule_induction.h"
-#include "rules/tests/test_tables.h"
+#include "testsupport/rule_tables.h"
 
 namespace tessel {
 namespace {
