@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "infotable/information_table.h"
+#include "infotable/numbers.h"
 
 namespace tessel::test {
 
@@ -57,7 +58,7 @@ inline InformationTable makeTable(const std::vector<AttributeSpec>& specs,
                 v.code = std::atoi(row[q].c_str());
                 v.number = v.code;
             } else {
-                v.number = std::atof(row[q].c_str());
+                v.number = leadingDecimalOrZero(row[q]);
             }
         }
     }
