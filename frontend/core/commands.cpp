@@ -51,15 +51,29 @@ std::string twoDigits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
 
 }  // namespace
 
-void FrontEndUi::startDetached(const std::string& program, const std::vector<std::string>& args,
+void FrontEndUi::crossValidationFinished(const CCrossValidationDoc& summary) {
+    if (summary.total) showConfusionMatrix(*summary.total);
+}
+
+bool FrontEndUi::startDetached(const std::string& program, const std::vector<std::string>& args,
                                const std::string& workDir) {
+    return spawnDetached(program, args, workDir, nullptr);
+}
+
+bool spawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                   std::function<void(int)> exited) {
     // The editor setting may be a bare command name: it is looked up on the search path.
     StartOptions options;
     options.workDir = workDir;
     options.searchPath = true;
     int error = 0;
     const pid_t pid = startProcess(program, args, options, error);
-    if (pid >= 0) std::thread([pid] { waitForProcess(pid); }).detach();
+    if (pid < 0) return false;
+    std::thread([pid, exited = std::move(exited)] {
+        const int status = waitForProcess(pid);
+        if (exited) exited(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }).detach();
+    return true;
 }
 
 std::string filterComplaints(const FilterSettings& s) {
@@ -131,6 +145,16 @@ ItemId ProjectCommands::addProblemFileIfNew(const std::string& path) {
     return id;
 }
 
+ResultFile& ProjectCommands::attachWithoutWindow(ProblemFile& problem, const std::string& name,
+                                                 const ResultDocument& document) {
+    const ResultKind kind = document.kind();
+    if (kind == ResultKind::Classification) {
+        const auto& c = static_cast<const CRulesDoc&>(document);
+        return problem.attachResult(name, kind, nullptr, c.testFile, c.rulesFile);
+    }
+    return problem.attachResult(name, kind);
+}
+
 ResultFile& ProjectCommands::attach(ProblemFile& problem, const std::string& name,
                                     std::unique_ptr<ResultDocument> document) {
     ResultKind kind = document->kind();
@@ -175,6 +199,7 @@ void ProjectCommands::renameFile(ItemId selected) {
         case ResultKind::Approximations: spec = {"Rename File", "apx", "Approximations files (*.apx)|*.apx||"}; break;
         case ResultKind::Rules: spec = {"Rename File", "rls", "Rules files (*.rls)|*.rls||"}; break;
         case ResultKind::Classification: spec = {"Rename File", "cls", "Classification files (*.cls)|*.cls||"}; break;
+        case ResultKind::CrossValidation: spec = {"Rename File", "res", "Cross-validation results (*.res)|*.res||"}; break;
     }
     std::optional<std::string> chosen = ui.saveFileDialog(spec);
     // Renaming a file onto itself would first delete it.
@@ -239,6 +264,12 @@ void ProjectCommands::showWindow(ItemId selected) {
             auto d = std::make_unique<CRulesDoc>();
             ok = d->openClassification(result->testFile, result->rulesFile, result->name, ui);
             d->title = "Classification: " + result->name;
+            document = std::move(d);
+            break;
+        }
+        case ResultKind::CrossValidation: {
+            auto d = std::make_unique<CCrossValidationDoc>();
+            ok = d->open(result->name, problem->path, result->settings, ui);
             document = std::move(d);
             break;
         }

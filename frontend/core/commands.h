@@ -3,6 +3,7 @@
 // cross-validation. The GUI maps its menu entries and the selected tree item onto these calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,12 @@ enum class Command {
     DiscretizeIsfFile, FilterRuleset, ReclassifyOriginalFile, ClassifyOtherFile, ClassifyWithoutClassification,
     CrossValidation,
 };
+
+// Starts a program without waiting for it (an argument vector, no shell; a bare name is looked up on
+// the search path). False when it could not be started; exited, when given, is called from another
+// thread with its exit code once it ends.
+bool spawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                   std::function<void(int)> exited);
 
 // The complaints of the filter dialog about its values, in its order (empty: accepted).
 std::string filterComplaints(const FilterSettings& settings);
@@ -87,6 +94,10 @@ private:
     void calculate(ItemId root, ResultKind kind, const std::string& rulesKind);
     // Attaches a result with a window on its document.
     ResultFile& attach(ProblemFile& problem, const std::string& name, std::unique_ptr<ResultDocument> document);
+    // Attaches a result that opens no window (Show Window reads it again).
+    ResultFile& attachWithoutWindow(ProblemFile& problem, const std::string& name, const ResultDocument& document);
+    // The settings of a cross-validation, one per line, as its summary shows them.
+    std::string crossValidationSettings(const CRulesDoc::Parameters& parameters) const;
     // Moves a file, ignoring failure.
     static void moveFile(const std::string& from, const std::string& to);
     bool classify(ItemId rulesItem, const std::string& testFile, const std::string& cls, bool original);

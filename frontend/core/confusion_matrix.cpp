@@ -78,6 +78,77 @@ void ConfusionMatrix::accumulate(const std::vector<ClassificationRecord>& record
     }
 }
 
+std::optional<ConfusionMatrix> ConfusionMatrix::fromSummaryText(std::string_view text,
+                                                               std::vector<std::string> classNames) {
+    const size_t heading = text.find("Sample size\t");
+    if (heading == std::string_view::npos) return std::nullopt;
+    // Lines without their "\r".
+    std::vector<std::string_view> lines;
+    for (size_t at = text.find('\n', heading); at != std::string_view::npos && at + 1 < text.size();) {
+        const size_t end = std::min(text.find('\n', at + 1), text.size());
+        std::string_view line = text.substr(at + 1, end - at - 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        at = end == text.size() ? std::string_view::npos : end;
+    }
+    if (lines.empty()) return std::nullopt;
+    std::vector<double> figures;
+    for (size_t start = 0; start <= lines[0].size();) {
+        const size_t tab = std::min(lines[0].find('\t', start), lines[0].size());
+        double v = 0;
+        if (!readDecimal(lines[0].substr(start, tab - start), v)) return std::nullopt;
+        figures.push_back(v);
+        start = tab + 1;
+    }
+    if (figures.size() != 9) return std::nullopt;
+    // The matrix: the lines that begin with " | ", each " | n/m" a cell.
+    std::vector<std::vector<std::pair<int, int>>> cells;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (line.substr(0, 3) != " | ") {
+            if (!cells.empty()) break;
+            continue;
+        }
+        std::vector<std::pair<int, int>> row;
+        for (size_t at = 3; at < line.size();) {
+            const size_t bar = line.find(" | ", at);
+            if (bar == std::string_view::npos) break;
+            const std::string_view cell = line.substr(at, bar - at);
+            const size_t slash = cell.find('/');
+            double n = 0, m = 0;
+            if (slash == std::string_view::npos || !readDecimal(cell.substr(0, slash), n) ||
+                !readDecimal(cell.substr(slash + 1), m))
+                return std::nullopt;
+            row.emplace_back(static_cast<int>(n), static_cast<int>(m));
+            at = bar + 3;
+        }
+        cells.push_back(std::move(row));
+    }
+    const size_t k = cells.size();
+    if (k == 0 || classNames.size() != k) return std::nullopt;
+    ConfusionMatrix out(std::move(classNames));
+    for (size_t o = 0; o < k; ++o) {
+        if (cells[o].size() != k) return std::nullopt;
+        out.classTotals_[o] = cells[o][o].first;
+        for (size_t a = 0; a < k; ++a) out.matrix_[o * k + a] = cells[o][a].second;
+    }
+    out.sampleSize_ = static_cast<int>(figures[0]);
+    out.incorrect_ = figures[3];
+    out.unclassified_ = static_cast<int>(figures[5]);
+    out.ambiguous_ = static_cast<int>(figures[7]);
+    return out;
+}
+
+void ConfusionMatrix::add(const ConfusionMatrix& other) {
+    if (other.classCount() != classCount()) return;
+    for (size_t i = 0; i < classTotals_.size(); ++i) classTotals_[i] += other.classTotals_[i];
+    for (size_t i = 0; i < matrix_.size(); ++i) matrix_[i] += other.matrix_[i];
+    incorrect_ += other.incorrect_;
+    unclassified_ += other.unclassified_;
+    ambiguous_ += other.ambiguous_;
+    sampleSize_ += other.sampleSize_;
+}
+
 ConfusionSummary summarize(const ConfusionMatrix& m) {
     ConfusionSummary s;
     s.sampleSize = m.sampleSize();

@@ -2,7 +2,9 @@
 // error, unclassified and ambiguous counts of cross-validation and reclassification.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessel::frontend {
@@ -31,6 +33,11 @@ public:
     // The results-file and information-bar text of the counts (tab-separated figures, shares as
     // fractions of 1, then one " | n/m" line per original class).
     std::string summaryText() const;
+    // The counts back from a text that holds a summaryText (the first one in it), for these class
+    // names; nullopt when the text holds none or its matrix has another number of classes.
+    // Adds another matrix of the same classes.
+    void add(const ConfusionMatrix& other);
+    static std::optional<ConfusionMatrix> fromSummaryText(std::string_view text, std::vector<std::string> classNames);
 
     int classCount() const { return static_cast<int>(classNames_.size()); }
     const std::vector<std::string>& classNames() const { return classNames_; }

@@ -2,8 +2,11 @@
 // (or sequential-covering) rules are induced from the learning file and classify the testing file; the counts add up in a
 // confusion matrix per fold and in total.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "frontend/core/commands.h"
+#include "infotable/numbers.h"
 
 namespace tessel::frontend {
 namespace {
@@ -20,7 +23,68 @@ struct ResultsFile {
     }
 };
 
+const char* const kBlockStart = "10 - CrossValidation - ";
+
 }  // namespace
+
+bool CCrossValidationDoc::open(const std::string& res, const std::string& isf, const std::string& recorded,
+                               FrontEndUi& ui) {
+    problemPath = isf;
+    resultFile = res;
+    settings = recorded;
+    title = "Cross-validation: " + res;
+    std::ifstream in(res, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    // The classes are the decision values of the folds' tables (as the run named them), else of the
+    // problem file; without either the counts still show, under class numbers.
+    CRulesDoc table;
+    if (table.loadProblemFile(foldNames(isf, 1).learning).empty()) table.loadProblemFile(isf);
+    std::vector<std::string> names = table.classNames();
+    folds.clear();
+    total.reset();
+    completed = false;
+    for (size_t at = text.find(kBlockStart); at != std::string::npos;) {
+        const size_t next = text.find(kBlockStart, at + 1);
+        const std::string_view block = std::string_view(text).substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        size_t classes = 0;
+        for (size_t line = block.find("\n | "); line != std::string_view::npos; line = block.find("\n | ", line + 1))
+            ++classes;
+        std::vector<std::string> used = names;
+        if (used.size() != classes) {
+            used.clear();
+            for (size_t c = 1; c <= classes; ++c) used.push_back(std::to_string(c));
+        }
+        std::optional<ConfusionMatrix> counts = ConfusionMatrix::fromSummaryText(block, used);
+        if (!counts) continue;
+        if (block.substr(0, block.find('\n')).find("final results") != std::string_view::npos) {
+            total = std::move(counts);
+            completed = true;
+        } else {
+            folds.push_back(std::move(*counts));
+        }
+    }
+    if (!in || folds.empty()) {
+        ui.showMessage("Cannot read the cross-validation results in " + res + ".", MessageIcon::Error);
+        return false;
+    }
+    // A run that ended early has no final results: the folds it finished add up.
+    if (!total) {
+        total.emplace(folds.front().classNames());
+        for (const ConfusionMatrix& f : folds) total->add(f);
+    }
+    return true;
+}
+
+std::string ProjectCommands::crossValidationSettings(const CRulesDoc::Parameters& parameters) const {
+    return "Consistency level: " + formatGeneral(parameters.level) + "\n" +
+           "Rule type: " + parameters.ruleType + "\n" +
+           "Rules of each fold: " + (foldRules == FoldRules::Domlem ? "sequential covering (DomLem)" : "minimal cover") +
+           "\n" + "Decision scheme: " + (simpleScheme ? "simple" : "score") + "\n" +
+           "Folds: 10, stratified (foldtest)\n";
+}
 
 CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optional<CRulesDoc::Parameters> preset) {
     CrossValidationResult out;
@@ -84,8 +148,9 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         if (rules->open(names.learning, runner_, parameters)) {
             if (!out.total) out.total = std::make_unique<ConfusionMatrix>(rules->classNames());
             fold = std::make_unique<ConfusionMatrix>(rules->classNames());
+            // The fold files stay in the project; their windows open only when asked for.
             if (learning) {
-                attach(*learning, rls, std::move(rules));
+                attachWithoutWindow(*learning, rls, *rules);
                 tree.insertResultItem(rls, h);
             }
         }
@@ -112,7 +177,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         out.folds.push_back(std::move(fold));
 
         if (learning) {
-            attach(*learning, cls, std::move(classification));
+            attachWithoutWindow(*learning, cls, *classification);
             tree.insertResultItem(cls, h);
         }
     }
@@ -126,7 +191,24 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
     ui.appendInfo(total);
     ui.appendInfo("\r\n");
     out.completed = true;
-    ui.showConfusionMatrix(*out.total);
+
+    // One summary, under the problem file as its results item, from where it reopens.
+    auto summary = std::make_unique<CCrossValidationDoc>();
+    summary->problemPath = p;
+    summary->resultFile = out.resultsFile;
+    summary->title = "Cross-validation: " + out.resultsFile;
+    summary->total = *out.total;
+    for (const auto& f : out.folds) summary->folds.push_back(*f);
+    summary->settings = crossValidationSettings(parameters);
+    summary->completed = true;
+    ui.crossValidationFinished(*summary);
+    if (ProblemFile* problem = doc.findProblemFile(p)) {
+        if (problem->findResult(out.resultsFile)) doc.removeResult(p, out.resultsFile);
+        const std::string settings = summary->settings;
+        attach(*problem, out.resultsFile, std::move(summary)).settings = settings;
+        const ItemId root = tree.findRoot(p);
+        if (root && !tree.findChild(root, out.resultsFile)) tree.insertResultItem(out.resultsFile, root);
+    }
     return out;
 }
 

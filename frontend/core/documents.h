@@ -103,6 +103,22 @@ private:
     bool loadProblemFileOrReport(const std::string& isf, FrontEndUi& ui);
 };
 
+// The summary of a 10-fold cross-validation: the total confusion matrix, each fold's and the
+// settings it ran with. Made by the cross-validation, or read back from its results file.
+class CCrossValidationDoc : public ResultDocument {
+public:
+    ResultKind kind() const override { return ResultKind::CrossValidation; }
+    // Reads the results file of a cross-validation of problem file isf (whose decision attribute
+    // names the classes); settings as recorded when it ran ("" when not known). Reports a file
+    // that does not read.
+    bool open(const std::string& res, const std::string& isf, const std::string& settings, FrontEndUi& ui);
+
+    std::optional<ConfusionMatrix> total;  // all folds together
+    std::vector<ConfusionMatrix> folds;    // in fold order
+    std::string settings;                  // one line per setting
+    bool completed = false;                // every fold and the final results are there
+};
+
 // Texts the result windows show.
 // "( NAME >= value )": the value's name for a qualitative attribute, "%g" of the number otherwise.
 std::string conditionText(const TableHeader& table, const RuleCondition& condition);

@@ -10,7 +10,10 @@
 namespace tessel::frontend {
 
 // Stored in project files: the numbers are fixed.
-enum class ResultKind : int32_t { Approximations = 2, Reducts = 3, Rules = 4, Classification = 5 };
+enum class ResultKind : int32_t {
+    Approximations = 2, Reducts = 3, Rules = 4, Classification = 5,
+    CrossValidation = 6,  // the results file of a 10-fold cross-validation
+};
 
 class ResultDocument;
 
@@ -28,6 +31,7 @@ struct ResultFile {
     std::string rulesFile;  // classification only: the rules that classified them
     ResultKind kind = ResultKind::Approximations;
     std::string name;       // full path of the result file; also its text in the tree
+    std::string settings;   // cross-validation: what it ran with (kept while the project is open)
     std::unique_ptr<ResultWindow> window;
     ResultDocument* document = nullptr;  // the document the window shows (owned by the window)
 };

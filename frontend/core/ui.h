@@ -12,6 +12,7 @@
 
 namespace tessel::frontend {
 
+class CCrossValidationDoc;
 class ConfusionMatrix;
 class ResultDocument;
 
@@ -76,8 +77,13 @@ public:
     // What a module printed, after it ended (the modules' consoles are not windows here).
     virtual void moduleOutput(const std::string& /*text*/) {}
 
-    // Starts the editor without waiting; the default starts it as a detached child.
-    virtual void startDetached(const std::string& program, const std::vector<std::string>& args,
+    // The end of a complete cross-validation (before its summary becomes a result of the
+    // project); the default shows the total confusion matrix.
+    virtual void crossValidationFinished(const CCrossValidationDoc& summary);
+
+    // Starts the editor without waiting; false when it could not be started. The default starts it
+    // as a detached child.
+    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args,
                                const std::string& workDir);
 };
 

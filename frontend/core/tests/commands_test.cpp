@@ -482,6 +482,9 @@ TEST_F(WithProject, CrossValidationLeavesFoldsRulesClassificationsAndTotals) {
         EXPECT_EQ(learning->results[0]->kind, ResultKind::Rules);
         EXPECT_EQ(learning->results[1]->kind, ResultKind::Classification);
         EXPECT_EQ(learning->results[1]->testFile, names.testing);
+        // The fold files open no window of their own.
+        EXPECT_EQ(learning->results[0]->window, nullptr);
+        EXPECT_EQ(learning->results[1]->window, nullptr);
         EXPECT_EQ(tree.item(tree.findRoot(names.learning))->children.size(), 2u);
         const ConfusionMatrix& f = *r.folds[static_cast<size_t>(k - 1)];
         size += f.sampleSize();
@@ -506,6 +509,27 @@ TEST_F(WithProject, CrossValidationLeavesFoldsRulesClassificationsAndTotals) {
     EXPECT_EQ(ui.matrices[0]->sampleSize(), 12);
     EXPECT_NE(ui.info.find("10 - CrossValidation - final results\r\n\r\n" + r.total->summaryText() + "\r\n"),
               std::string::npos);
+
+    // One window: the summary, a result of the problem file with its item in the tree.
+    EXPECT_EQ(ui.titles, (std::vector<std::string>{"Cross-validation: " + in("Students.res")}));
+    ResultFile* summary = doc.findProblemFile(isf)->findResult(in("Students.res"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->kind, ResultKind::CrossValidation);
+    EXPECT_NE(summary->settings.find("Consistency level: 1\nRule type: certain\n"), std::string::npos);
+    const ItemId item = tree.findChild(root, in("Students.res"));
+    ASSERT_NE(item, 0);
+    // Closed, it reopens from the results file with the same counts and per-fold figures.
+    summary->window.reset();
+    commands->showWindow(item);
+    ASSERT_NE(summary->window, nullptr);
+    const auto& reopened = static_cast<const CCrossValidationDoc&>(*summary->document);
+    ASSERT_TRUE(reopened.total.has_value());
+    EXPECT_TRUE(reopened.completed);
+    EXPECT_EQ(reopened.total->summaryText(), r.total->summaryText());
+    EXPECT_EQ(reopened.total->classNames(), r.total->classNames());
+    ASSERT_EQ(reopened.folds.size(), 10u);
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(reopened.folds[k].summaryText(), r.folds[k]->summaryText());
+    EXPECT_EQ(reopened.settings, summary->settings);
 
     // A second run attaches under the same roots, replacing the results of the same names.
     ui.asked.clear();
