@@ -11,15 +11,59 @@
 
 namespace tessel::gui {
 
+namespace {
+QString str(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+void fillConfusionGrid(CSortGridCtrl& grid, const frontend::ConfusionSummary& s) {
+    const int k = static_cast<int>(s.classes.size());
+    grid.clear();
+    grid.setRowCount(k);
+    grid.setColumns(k + 2);
+    // The order of the classes is the order of the matrix: nothing sorts.
+    grid.setSortable(false);
+    QStringList headings{QString()};
+    for (const auto& c : s.classes) headings << str(c.name);
+    headings << QStringLiteral("Accuracy");
+    grid.setHeadings(headings);
+    for (int o = 0; o < k; ++o) {
+        const frontend::ClassFigures& c = s.classes[size_t(o)];
+        QTableWidgetItem* fixed = grid.setCell(o, 0, str(c.name));
+        fixed->setBackground(grid.palette().button());
+        for (int a = 0; a < k; ++a) {
+            QTableWidgetItem* cell = grid.setCell(
+                o, a + 1,
+                QStringLiteral("%1/%2 (%3)")
+                    .arg(s.cellTotal(o, a))
+                    .arg(c.assigned[size_t(a)])
+                    .arg(str(frontend::percentText(c.rowShares[size_t(a)]))));
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (a == o) {
+                QFont f = cell->font();
+                f.setBold(true);
+                cell->setFont(f);
+            }
+        }
+        QTableWidgetItem* accuracy = grid.setCell(o, k + 1, str(frontend::percentText(c.accuracy)));
+        accuracy->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid.setToolTip(QString::fromLatin1(frontend::kConfusionCellLegend));
+    grid.resizeColumnsToContents();
+}
+
 CConfusionMatrixDlg::CConfusionMatrixDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ConfusionMatrix"));
-    resize(520, 420);
+    resize(560, 440);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     grid_ = new CSortGridCtrl(this);
     layout->addWidget(grid_, 1);
+    legend_ = new QLabel(QString::fromLatin1(frontend::kConfusionCellLegend) +
+                             QStringLiteral(" In brackets: m as a share of the row."),
+                         this);
+    legend_->setWordWrap(true);
+    layout->addWidget(legend_);
     auto* texts = new QGridLayout;
-    // The percentage texts keep their captions; the others are filled from the counts.
     const char* captions[9] = {"Overall classification error:", "Correct decision:", "Perc. correct",
                                "Unclassifed examples:",          "Perc. unclassified", "Incorrect decision:",
                                "Perc. incorrect",                "Ambiguous decision:", "Perc. ambiguous"};
@@ -28,35 +72,24 @@ CConfusionMatrixDlg::CConfusionMatrixDlg(QWidget* parent) : QDialog(parent) {
         texts->addWidget(labels_[i], i == 0 ? 0 : (i + 1) / 2, i == 0 ? 0 : (i + 1) % 2);
     }
     layout->addLayout(texts);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
 
 void CConfusionMatrixDlg::SetCounts(const frontend::ConfusionMatrix& counts) {
-    const int k = counts.classCount();
-    grid_->setRowCount(k);
-    grid_->setColumns(k + 1);
-    QStringList headings{QString()};
-    for (const auto& name : counts.classNames()) headings << QString::fromStdString(name);
-    grid_->setHeadings(headings);
-    for (int o = 0; o < k; ++o) {
-        QTableWidgetItem* fixed = grid_->setCell(o, 0, QString::fromStdString(counts.classNames()[size_t(o)]));
-        fixed->setBackground(grid_->palette().button());
-        for (int a = 0; a < k; ++a)
-            grid_->setCell(o, a + 1,
-                           QString::asprintf("%d/%d", a == o ? counts.classTotals()[size_t(o)] : 0, counts.cell(o, a)));
-    }
-    grid_->resizeColumnsToContents();
-
-    const int n = counts.sampleSize();
-    const double i = counts.incorrect();
-    const int u = counts.unclassified();
-    labels_[0]->setText(QString::fromStdString("Overall classification error: " + formatFixed(n ? (u + i) / n : 0.0)));
-    labels_[1]->setText(QString::asprintf("Correct decision: %d", static_cast<int>(n - i - u)));
-    labels_[3]->setText(QString::asprintf("Unclassifed examples: %d", u));
-    labels_[5]->setText(QString::asprintf("Incorrect decision: %d", static_cast<int>(i)));
-    labels_[7]->setText(QString::asprintf("Ambiguous decision: %d", counts.ambiguous()));
+    const frontend::ConfusionSummary s = frontend::summarize(counts);
+    fillConfusionGrid(*grid_, s);
+    auto percent = [&](double count) { return str(frontend::percentText(s.share(count), 2)); };
+    labels_[0]->setText(str("Overall classification error: " + formatFixed(s.overallError)));
+    labels_[1]->setText(QString::asprintf("Correct decision: %d", static_cast<int>(s.correct)));
+    labels_[2]->setText(QStringLiteral("Perc. correct: ") + percent(s.correct));
+    labels_[3]->setText(QString::asprintf("Unclassifed examples: %d", s.unclassified));
+    labels_[4]->setText(QStringLiteral("Perc. unclassified: ") + percent(s.unclassified));
+    labels_[5]->setText(QString::asprintf("Incorrect decision: %d", static_cast<int>(s.incorrect)));
+    labels_[6]->setText(QStringLiteral("Perc. incorrect: ") + percent(s.incorrect));
+    labels_[7]->setText(QString::asprintf("Ambiguous decision: %d", s.ambiguous));
+    labels_[8]->setText(QStringLiteral("Perc. ambiguous: ") + percent(s.ambiguous));
 }
 
 }  // namespace tessel::gui

@@ -42,6 +42,16 @@ QString checkInteger(const QString& text, long long low, long long high, int& va
 
 namespace {
 
+// The title and a width at which the window's title bar shows it whole (title bars use a larger
+// font than the dialog, and keep room for their buttons).
+void setTitle(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    QFont font = dialog->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    dialog->setMinimumWidth(QFontMetrics(font).horizontalAdvance(title) + 150);
+}
+
 QDialogButtonBox* okCancel(QDialog* dialog, bool withCancel = true) {
     auto* buttons = new QDialogButtonBox(withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
                                                     : QDialogButtonBox::Ok,
@@ -63,7 +73,7 @@ bool complain(QWidget* parent, QLineEdit* field, const QString& error) {
 }  // namespace
 
 CConsistencyLevelDlg::CConsistencyLevelDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Enter Consistency Level"));
+    setTitle(this, QStringLiteral("Enter Consistency Level"));
     auto* form = new QFormLayout(this);
     field_ = new QLineEdit(QStringLiteral("1"), this);
     field_->setObjectName(QStringLiteral("consistencyLevel"));
@@ -77,7 +87,7 @@ void CConsistencyLevelDlg::accept() {
 }
 
 CRuleTypeDlg::CRuleTypeDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Choose Rule Type"));
+    setTitle(this, QStringLiteral("Choose Rule Type"));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Rule type"), this);
     auto* inner = new QVBoxLayout(group);
@@ -93,7 +103,7 @@ CRuleTypeDlg::CRuleTypeDlg(QWidget* parent) : QDialog(parent) {
 std::string CRuleTypeDlg::ruleType() const { return possible_->isChecked() ? "possible" : "certain"; }
 
 CRuleLimitsDlg::CRuleLimitsDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Maximal rule length & relative strength"));
+    setTitle(this, QStringLiteral("Maximal rule length & relative strength"));
     auto* form = new QFormLayout(this);
     length_ = new QLineEdit(QStringLiteral("3"), this);
     strength_ = new QLineEdit(QStringLiteral("0"), this);
@@ -112,7 +122,7 @@ void CRuleLimitsDlg::accept() {
 
 CDecisionAttributeDlg::CDecisionAttributeDlg(const std::vector<std::string>& names, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Choose decisive attribute"));
+    setTitle(this, QStringLiteral("Choose decisive attribute"));
     auto* layout = new QVBoxLayout(this);
     list_ = new QComboBox(this);
     for (const auto& n : names) list_->addItem(QString::fromStdString(n));
@@ -124,7 +134,7 @@ CDecisionAttributeDlg::CDecisionAttributeDlg(const std::vector<std::string>& nam
 std::string CDecisionAttributeDlg::chosen() const { return list_->currentText().toStdString(); }
 
 CFilterDlg::CFilterDlg(int defaultMaxLength, QWidget* parent) : QDialog(parent), defaultMaxLength_(defaultMaxLength) {
-    setWindowTitle(QStringLiteral("Filter the ruleset"));
+    setTitle(this, QStringLiteral("Filter the ruleset"));
     auto* layout = new QVBoxLayout(this);
     auto group = [&](const QString& caption, QCheckBox*& check) {
         auto* box = new QGroupBox(this);
@@ -191,7 +201,7 @@ const char* const CPathnamesDlg::kLabels[frontend::PathnameSettings::kCount] = {
 CPathnamesDlg::CPathnamesDlg(const frontend::PathnameSettings& settings, const frontend::PathnameSettings& defaults,
                              QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Enter pathnames for calculation modules"));
+    setTitle(this, QStringLiteral("Enter pathnames for calculation modules"));
     auto* grid = new QGridLayout(this);
     frontend::PathnameSettings current = settings, fallback = defaults;
     for (int i = 0; i < frontend::PathnameSettings::kCount; ++i) {
@@ -221,7 +231,7 @@ frontend::PathnameSettings CPathnamesDlg::settings() const {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About BRAX"));
+    setTitle(this, QStringLiteral("About BRAX"));
     auto* layout = new QGridLayout(this);
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));

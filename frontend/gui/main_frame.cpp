@@ -27,7 +27,12 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QWhatsThis>
+#include <chrono>
 
 #include "frontend/core/confusion_matrix.h"
 #include "frontend/core/documents.h"
@@ -35,6 +40,7 @@
 #include "frontend/gui/dialogs.h"
 #include "frontend/gui/project_window.h"
 #include "frontend/gui/result_views.h"
+#include "frontend/gui/text_editor.h"
 
 namespace tessel::gui {
 
@@ -43,24 +49,33 @@ using frontend::Command;
 namespace {
 CMainFrame* theMainFrame = nullptr;
 QString str(const std::string& s) { return QString::fromStdString(s); }
-// Toolbar pictures drawn here, so that the buttons look the same whatever icon theme is installed.
-QIcon drawnIcon(const QString& glyph, const QColor& colour) {
-    QPixmap p(16, 15);
+// A picture for commands that the style has none for, used when the icon theme has none either:
+// a sheet of paper with a plus (adding a file) or a printer.
+QIcon pictogram(bool printer) {
+    QPixmap p(32, 32);
     p.fill(Qt::transparent);
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont f = painter.font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    painter.setFont(f);
-    painter.setPen(colour);
-    painter.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, glyph);
+    painter.setPen(QPen(QColor(70, 70, 70), 2));
+    if (printer) {
+        painter.setBrush(Qt::white);
+        painter.drawRect(9, 3, 14, 10);
+        painter.setBrush(QColor(150, 150, 150));
+        painter.drawRoundedRect(3, 12, 26, 12, 3, 3);
+        painter.setBrush(Qt::white);
+        painter.drawRect(9, 20, 14, 9);
+    } else {
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(QPolygon({QPoint(6, 3), QPoint(19, 3), QPoint(25, 9), QPoint(25, 29), QPoint(6, 29)}));
+        painter.setPen(QPen(QColor(0, 140, 0), 4));
+        painter.drawLine(22, 14, 22, 28);
+        painter.drawLine(15, 21, 29, 21);
+    }
     return QIcon(p);
 }
 
-QIcon themed(const char* name, const QString& glyph, const QColor& colour) {
-    return QIcon::fromTheme(QLatin1String(name), drawnIcon(glyph, colour));
-}
+// The icon theme's picture, else the style's standard one.
+QIcon themed(const char* name, const QIcon& fallback) { return QIcon::fromTheme(QLatin1String(name), fallback); }
 
 }  // namespace
 
@@ -204,8 +219,10 @@ std::unique_ptr<frontend::ResultWindow> QtFrontEndUi::openResultWindow(
     if (!window) return nullptr;
     QMdiArea* area = main_.mdiArea();
     area->addSubWindow(window);
+    // Placed for the moment the windows are arranged as windows rather than tabs.
     window->setGeometry(window->placement(area->viewport()->width(), area->viewport()->height()));
     window->show();
+    area->setActiveSubWindow(window);
     auto handle = std::make_unique<WindowHandle>(window);
     window->setHandle(handle.get());
     return handle;
@@ -231,22 +248,31 @@ CMainFrame::CMainFrame() : ui_(*this) {
     setObjectName(QStringLiteral("CMainFrame"));
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(braxIcon());
+    // Result windows are tabs of the central area (or, after Cascade or Tile, windows in it).
     mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("ResultArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::subWindowActivated);
     setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
+    createProjectDock();
 
     infoBar_ = new InfoBar(this);
     addDockWidget(Qt::BottomDockWidgetArea, infoBar_);
-    resizeDocks({infoBar_}, {80}, Qt::Vertical);
+    resizeDocks({infoBar_}, {110}, Qt::Vertical);
     infoBar_->append("Brax - the Graphical User Interface to Tessel - version 1.02 \r\n");
+    actions_.infoBar = infoBar_->toggleViewAction();
+    actions_.infoBar->setText(QStringLiteral("&Info Bar"));
+    actions_.infoBar->setStatusTip(QStringLiteral("Show or hide the information bar"));
+    menus_.view->addAction(actions_.infoBar);
+    setTabbed(true);
 
     QSettings s(kOrganization, kApplication);
     s.beginGroup(QStringLiteral("Recent File List"));
@@ -255,7 +281,7 @@ CMainFrame::CMainFrame() : ui_(*this) {
         if (!f.isEmpty()) recent_ << f;
     }
     rebuildRecent();
-    subWindowActivated(nullptr);
+    projectsChanged();
 }
 
 CMainFrame::~CMainFrame() {
@@ -281,8 +307,8 @@ void CMainFrame::readSettings() {
     // The classifier's traces run to gigabytes: kept only when the user asked for them.
     const bool keep = s.value(QStringLiteral("Options/KeepClassifierTraces"), false).toBool();
     paths_.keepTraces = keep;
-    QSignalBlocker quiet(actions_["keepTraces"]);
-    actions_["keepTraces"]->setChecked(keep);
+    QSignalBlocker quiet(actions_.keepTraces);
+    actions_.keepTraces->setChecked(keep);
     updateCommands();
 }
 
@@ -316,102 +342,131 @@ void CMainFrame::onPathnames() {
     updateCommands();
 }
 
-QAction* CMainFrame::action(const char* name) const {
-    auto it = actions_.find(name);
-    return it == actions_.end() ? nullptr : it->second;
+bool QtFrontEndUi::startDetached(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& workDir) {
+    const QString table = args.empty() ? QString() : str(args.back());
+    const QString tried = program.empty() ? QStringLiteral("no editor is set in Options > Pathnames")
+                                          : QStringLiteral("the editor \"%1\"").arg(str(program));
+    QPointer<CMainFrame> main(&main_);
+    const auto started = std::chrono::steady_clock::now();
+    // An editor (or the desktop's opener) that ends at once with a failure found nothing to edit
+    // the table with; one that ends later was used and closed.
+    auto exited = [main, table, tried, started](int code) {
+        if (code == 0 || std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) return;
+        QMetaObject::invokeMethod(qApp, [main, table, tried, code] {
+            if (main)
+                main->openBuiltInEditor(table, QStringLiteral("%1 ended with exit code %2.").arg(tried).arg(code));
+        }, Qt::QueuedConnection);
+    };
+    if (!program.empty() && frontend::spawnDetached(program, args, workDir, exited)) return true;
+    main_.openBuiltInEditor(table, QStringLiteral("%1 could not be started.").arg(tried));
+    return false;
 }
 
-QMenu* CMainFrame::menu(const char* title) const {
-    auto it = menus_.find(title);
-    return it == menus_.end() ? nullptr : it->second;
+namespace {
+
+QAction* makeAction(QObject* parent, const QString& text, const QList<QKeySequence>& keys = {},
+                    const QString& tip = {}) {
+    auto* a = new QAction(text, parent);
+    a->setShortcuts(keys);
+    if (!tip.isEmpty()) a->setStatusTip(tip);
+    // Toolbar buttons and tooltips show the text without the accelerator.
+    a->setIconText(QString(text).section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+    return a;
 }
+
+}  // namespace
 
 void CMainFrame::createActions() {
-    auto make = [&](const char* key, const QString& text, const QList<QKeySequence>& keys = {},
-                    const QString& tip = {}) {
-        auto* a = new QAction(text, this);
-        a->setShortcuts(keys);
-        if (!tip.isEmpty()) a->setStatusTip(tip);
-        actions_[key] = a;
-        return a;
-    };
     QStyle* st = style();
-    QAction* a;
-    a = make("new", QStringLiteral("&New Project\tCtrl+N"), {QKeySequence(QStringLiteral("Ctrl+N"))},
-             QStringLiteral("Create a new project"));
-    a->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    connect(a, &QAction::triggered, this, [this] { newProject(); });
-    a = make("open", QStringLiteral("&Open Project...\tCtrl+O"), {QKeySequence(QStringLiteral("Ctrl+O"))},
-             QStringLiteral("Open an existing project"));
-    a->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-    connect(a, &QAction::triggered, this, [this] {
+    MainActions& a = actions_;
+    auto key = [](const char* k) { return QKeySequence(QLatin1String(k)); };
+
+    a.newProject = makeAction(this, QStringLiteral("&New Project\tCtrl+N"), {key("Ctrl+N")}, QStringLiteral("Create a new project"));
+    a.newProject->setIcon(themed("document-new", st->standardIcon(QStyle::SP_FileIcon)));
+    connect(a.newProject, &QAction::triggered, this, [this] { newProject(); });
+    a.open = makeAction(this, QStringLiteral("&Open Project...\tCtrl+O"), {key("Ctrl+O")}, QStringLiteral("Open an existing project"));
+    a.open->setIcon(themed("document-open", st->standardIcon(QStyle::SP_DialogOpenButton)));
+    connect(a.open, &QAction::triggered, this, [this] {
         QFileDialog dlg(this, QStringLiteral("Open"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setNameFilter(QStringLiteral("BRAX Projects (*.brx);;All Files (*)"));
+        dlg.setNameFilter(QStringLiteral("BRAX Projects (*.brx);;ISF problem files (*.isf);;All Files (*)"));
         dlg.setFileMode(QFileDialog::ExistingFile);
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) openProject(dlg.selectedFiles().first());
+        if (CChildFrame* p = currentProject(); p && !p->fileName.isEmpty()) dlg.setDirectory(QFileInfo(p->fileName).absolutePath());
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) openFile(dlg.selectedFiles().first());
     });
-    a = make("close", QStringLiteral("&Close Project"), {}, QStringLiteral("Close the active project"));
-    connect(a, &QAction::triggered, this, [this] { closeProject(activeProject()); });
-    a = make("save", QStringLiteral("&Save Project\tCtrl+S"), {QKeySequence(QStringLiteral("Ctrl+S"))},
-             QStringLiteral("Save the active project"));
-    a->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    connect(a, &QAction::triggered, this, [this] { saveProject(currentProject(), false); });
-    a = make("saveAs", QStringLiteral("Save Project &As..."), {}, QStringLiteral("Save the active project with a new name"));
-    connect(a, &QAction::triggered, this, [this] { saveProject(currentProject(), true); });
-    a = make("print", QStringLiteral("&Print...\tCtrl+P"), {QKeySequence(QStringLiteral("Ctrl+P"))},
-             QStringLiteral("Print the active window"));
-    a->setIcon(themed("document-print", QStringLiteral("P"), Qt::darkGray));
-    connect(a, &QAction::triggered, this, [this] { print(false); });
-    a = make("printPreview", QStringLiteral("Print Pre&view"), {}, QStringLiteral("Display full pages"));
-    connect(a, &QAction::triggered, this, [this] { print(true); });
-    a = make("printSetup", QStringLiteral("P&rint Setup..."), {}, QStringLiteral("Change the printer and printing options"));
-    connect(a, &QAction::triggered, this, [this] {
+    a.close = makeAction(this, QStringLiteral("&Close Project"), {}, QStringLiteral("Close the active project"));
+    a.close->setIcon(themed("document-close", st->standardIcon(QStyle::SP_DialogCloseButton)));
+    connect(a.close, &QAction::triggered, this, [this] { closeProject(currentProject()); });
+    a.save = makeAction(this, QStringLiteral("&Save Project\tCtrl+S"), {key("Ctrl+S")}, QStringLiteral("Save the active project"));
+    a.save->setIcon(themed("document-save", st->standardIcon(QStyle::SP_DialogSaveButton)));
+    connect(a.save, &QAction::triggered, this, [this] { saveProject(currentProject(), false); });
+    a.saveAs = makeAction(this, QStringLiteral("Save Project &As..."), {}, QStringLiteral("Save the active project with a new name"));
+    a.saveAs->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    connect(a.saveAs, &QAction::triggered, this, [this] { saveProject(currentProject(), true); });
+    a.print = makeAction(this, QStringLiteral("&Print...\tCtrl+P"), {key("Ctrl+P")}, QStringLiteral("Print the active window"));
+    a.print->setIcon(themed("document-print", pictogram(true)));
+    connect(a.print, &QAction::triggered, this, [this] { print(false); });
+    a.printPreview = makeAction(this, QStringLiteral("Print Pre&view"), {}, QStringLiteral("Display full pages"));
+    a.printPreview->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview")));
+    connect(a.printPreview, &QAction::triggered, this, [this] { print(true); });
+    a.printSetup = makeAction(this, QStringLiteral("P&rint Setup..."), {}, QStringLiteral("Change the printer and printing options"));
+    connect(a.printSetup, &QAction::triggered, this, [this] {
         if (!printer_) printer_ = std::make_unique<QPrinter>();
         QPageSetupDialog(printer_.get(), this).exec();
     });
-    a = make("exit", QStringLiteral("E&xit"), {}, QStringLiteral("Quit the application"));
-    connect(a, &QAction::triggered, this, &QWidget::close);
+    a.exit = makeAction(this, QStringLiteral("E&xit"), {}, QStringLiteral("Quit the application"));
+    a.exit->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
 
     // Edit: not used by this program, shown greyed.
-    make("undo", QStringLiteral("&Undo\tCtrl+Z"), {QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))})->setEnabled(false);
-    make("cut", QStringLiteral("Cu&t\tCtrl+X"), {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))})->setEnabled(false);
-    make("copy", QStringLiteral("&Copy\tCtrl+C"), {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))})->setEnabled(false);
-    make("paste", QStringLiteral("&Paste\tCtrl+V"), {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))})->setEnabled(false);
-    actions_["cut"]->setIcon(themed("edit-cut", QStringLiteral("X"), Qt::darkGray));
-    actions_["copy"]->setIcon(themed("edit-copy", QStringLiteral("C"), Qt::darkGray));
-    actions_["paste"]->setIcon(themed("edit-paste", QStringLiteral("V"), Qt::darkGray));
+    a.undo = makeAction(this, QStringLiteral("&Undo\tCtrl+Z"), {key("Ctrl+Z"), key("Alt+Backspace")});
+    a.cut = makeAction(this, QStringLiteral("Cu&t\tCtrl+X"), {key("Ctrl+X"), key("Shift+Del")});
+    a.copy = makeAction(this, QStringLiteral("&Copy\tCtrl+C"), {key("Ctrl+C"), key("Ctrl+Ins")});
+    a.paste = makeAction(this, QStringLiteral("&Paste\tCtrl+V"), {key("Ctrl+V"), key("Shift+Ins")});
+    a.undo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    a.cut->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    a.copy->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    a.paste->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    for (QAction* e : {a.undo, a.cut, a.copy, a.paste}) e->setEnabled(false);
 
-    a = make("toolbar", QStringLiteral("&Toolbar"), {}, QStringLiteral("Show or hide the toolbar"));
-    a->setCheckable(true);
-    a->setChecked(true);
-    a = make("statusBar", QStringLiteral("&Status Bar"), {}, QStringLiteral("Show or hide the status bar"));
-    a->setCheckable(true);
-    a->setChecked(true);
+    a.toolbar = makeAction(this, QStringLiteral("&Toolbar"), {}, QStringLiteral("Show or hide the toolbar"));
+    a.statusBar = makeAction(this, QStringLiteral("&Status Bar"), {}, QStringLiteral("Show or hide the status bar"));
+    for (QAction* v : {a.toolbar, a.statusBar}) {
+        v->setCheckable(true);
+        v->setChecked(true);
+    }
 
-    a = make("pathnames", QStringLiteral("&Pathnames"), {}, QStringLiteral("Select pathnames for calculation modules"));
-    connect(a, &QAction::triggered, this, &CMainFrame::onPathnames);
-    a = make("keepTraces", QStringLiteral("Keep Classifier &Traces"), {},
-             QStringLiteral("Keep the classifier's trace of every example (a .dbg file beside each classification)"));
-    a->setCheckable(true);
-    connect(a, &QAction::toggled, this, &CMainFrame::onKeepTraces);
-
+    a.pathnames = makeAction(this, QStringLiteral("&Pathnames"), {}, QStringLiteral("Select pathnames for calculation modules"));
+    a.pathnames->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
+    connect(a.pathnames, &QAction::triggered, this, &CMainFrame::onPathnames);
+    a.keepTraces = makeAction(this, QStringLiteral("Keep Classifier &Traces"), {},
+                              QStringLiteral("Keep the classifier's trace of every example (a .dbg file beside each classification)"));
+    a.keepTraces->setCheckable(true);
+    connect(a.keepTraces, &QAction::toggled, this, &CMainFrame::onKeepTraces);
     // Choices beyond the original front-end, read when a command runs: the decision scheme of the
     // classifications and the rules of the cross-validation's folds.
-    a = make("simpleScheme", QStringLiteral("Use &Simple Decision Scheme"), {},
-             QStringLiteral("Classify with one class from the covering rules' at-least and at-most limits"));
-    a->setCheckable(true);
-    a = make("domlemFolds", QStringLiteral("Cross Validation with D&omLem Rules"), {},
-             QStringLiteral("Induce sequential covering (DomLem) rules in every fold instead of minimal cover rules"));
-    a->setCheckable(true);
+    a.simpleScheme = makeAction(this, QStringLiteral("Use &Simple Decision Scheme"), {},
+                                QStringLiteral("Classify with one class from the covering rules' at-least and at-most limits"));
+    a.simpleScheme->setCheckable(true);
+    a.domlemFolds = makeAction(this, QStringLiteral("Cross Validation with D&omLem Rules"), {},
+                               QStringLiteral("Induce sequential covering (DomLem) rules in every fold instead of minimal cover rules"));
+    a.domlemFolds->setCheckable(true);
 
-    make("newWindow", QStringLiteral("&New Window"))->setEnabled(false);
-    a = make("cascade", QStringLiteral("&Cascade"), {}, QStringLiteral("Arrange windows so they overlap"));
-    connect(a, &QAction::triggered, this, [this] { mdi_->cascadeSubWindows(); });
-    a = make("tile", QStringLiteral("&Tile"), {}, QStringLiteral("Arrange windows as non-overlapping tiles"));
-    connect(a, &QAction::triggered, this, [this] { mdi_->tileSubWindows(); });
-    a = make("arrangeIcons", QStringLiteral("&Arrange Icons"), {}, QStringLiteral("Arrange icons at the bottom of the window"));
-    connect(a, &QAction::triggered, this, [this] {
+    a.newWindow = makeAction(this, QStringLiteral("&New Window"));
+    a.newWindow->setEnabled(false);
+    a.cascade = makeAction(this, QStringLiteral("&Cascade"), {}, QStringLiteral("Arrange windows so they overlap"));
+    connect(a.cascade, &QAction::triggered, this, [this] {
+        setTabbed(false);
+        mdi_->cascadeSubWindows();
+    });
+    a.tile = makeAction(this, QStringLiteral("&Tile"), {}, QStringLiteral("Arrange windows as non-overlapping tiles"));
+    connect(a.tile, &QAction::triggered, this, [this] {
+        setTabbed(false);
+        mdi_->tileSubWindows();
+    });
+    a.arrangeIcons = makeAction(this, QStringLiteral("&Arrange Icons"), {}, QStringLiteral("Arrange icons at the bottom of the window"));
+    connect(a.arrangeIcons, &QAction::triggered, this, [this] {
         // Minimised windows line up along the bottom edge.
         int x = 0;
         for (QMdiSubWindow* w : mdi_->subWindowList())
@@ -420,28 +475,28 @@ void CMainFrame::createActions() {
                 x += w->width();
             }
     });
+    a.tabbed = makeAction(this, QStringLiteral("Ta&bs"), {}, QStringLiteral("Show the result windows as tabs"));
+    a.tabbed->setCheckable(true);
+    connect(a.tabbed, &QAction::triggered, this, [this](bool on) { setTabbed(on); });
 
-    a = make("helpTopics", QStringLiteral("&Help Topics"), {QKeySequence(Qt::Key_F1)}, QStringLiteral("List Help topics"));
-    connect(a, &QAction::triggered, this, [this] {
-        const QString manual = manualPath();
-        if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-            ui_.showMessage("The user manual could not be opened.", frontend::MessageIcon::Information);
-    });
-    a = make("about", QStringLiteral("&About BRAX..."), {}, QStringLiteral("Display program information, version number and copyright"));
-    a->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
-    connect(a, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
-    a = make("contextHelp", QStringLiteral("Help"), {QKeySequence(QStringLiteral("Shift+F1"))}, QStringLiteral("Display help for clicked on buttons, menus and windows"));
-    a->setIcon(st->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    connect(a, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
-    addAction(a);
-    a = make("nextPane", QStringLiteral("Next Pane"), {QKeySequence(Qt::Key_F6)});
-    connect(a, &QAction::triggered, this, [this] { nextPane(false); });
-    addAction(a);
-    a = make("previousPane", QStringLiteral("Previous Pane"), {QKeySequence(QStringLiteral("Shift+F6"))});
-    connect(a, &QAction::triggered, this, [this] { nextPane(true); });
-    addAction(a);
+    a.helpTopics = makeAction(this, QStringLiteral("&Help Topics"), {QKeySequence(Qt::Key_F1)}, QStringLiteral("List Help topics"));
+    a.helpTopics->setIcon(themed("help-contents", st->standardIcon(QStyle::SP_DialogHelpButton)));
+    connect(a.helpTopics, &QAction::triggered, this, &CMainFrame::showManual);
+    a.about = makeAction(this, QStringLiteral("&About BRAX..."), {}, QStringLiteral("Display program information, version number and copyright"));
+    a.about->setIcon(themed("help-about", st->standardIcon(QStyle::SP_MessageBoxInformation)));
+    connect(a.about, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
+    a.contextHelp = makeAction(this, QStringLiteral("Help"), {key("Shift+F1")}, QStringLiteral("Display help for clicked on buttons, menus and windows"));
+    a.contextHelp->setIcon(themed("help-whatsthis", st->standardIcon(QStyle::SP_TitleBarContextHelpButton)));
+    connect(a.contextHelp, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    addAction(a.contextHelp);
+    a.nextPane = makeAction(this, QStringLiteral("Next Pane"), {QKeySequence(Qt::Key_F6)});
+    connect(a.nextPane, &QAction::triggered, this, [this] { nextPane(false); });
+    addAction(a.nextPane);
+    a.previousPane = makeAction(this, QStringLiteral("Previous Pane"), {key("Shift+F6")});
+    connect(a.previousPane, &QAction::triggered, this, [this] { nextPane(true); });
+    addAction(a.previousPane);
 
-    // The project and method commands act on the active project window's selection.
+    // The project and method commands act on the current project's selection.
     struct Def { Command c; const char* text; const char* tip; };
     const Def defs[] = {
         {Command::AddIsfFile, "&Add ISF file...", "Add an ISF problem file to the project"},
@@ -462,91 +517,82 @@ void CMainFrame::createActions() {
         {Command::CrossValidation, "10-fold cross validation", ""},
     };
     for (const Def& d : defs) {
-        auto* act = new QAction(QString::fromLatin1(d.text), this);
-        if (*d.tip) act->setStatusTip(QString::fromLatin1(d.tip));
+        QAction* act = makeAction(this, QString::fromLatin1(d.text), {}, QString::fromLatin1(d.tip));
         const Command c = d.c;
         connect(act, &QAction::triggered, this, [this, c] {
-            if (CChildFrame* p = activeProject()) p->run(c);
+            if (CChildFrame* p = currentProject()) p->run(c);
         });
-        commandActions_[c] = act;
+        a.commands[c] = act;
     }
-    commandActions_[Command::AddIsfFile]->setIcon(themed("list-add", QStringLiteral("+"), QColor(0, 120, 0)));
-    // Toolbar buttons show their picture; their tooltips the text without the accelerator.
-    for (auto& [key, act] : actions_) act->setIconText(act->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+    a.commands[Command::AddIsfFile]->setIcon(themed("list-add", pictogram(false)));
+    a.commands[Command::RemoveFile]->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+    a.commands[Command::EditIsfFile]->setIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")));
 }
 
 void CMainFrame::createMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [&](const char* key, const QString& title) {
-        QMenu* m = bar->addMenu(title);
-        menus_[key] = m;
-        return m;
-    };
-    QMenu* file = add("File", QStringLiteral("&File"));
-    for (const char* k : {"new", "open", "close", "save", "saveAs"}) file->addAction(actions_[k]);
-    file->addSeparator();
-    for (const char* k : {"print", "printPreview", "printSetup"}) file->addAction(actions_[k]);
-    recentSeparator_ = file->addSeparator();
-    file->addAction(actions_["exit"]);
+    MainActions& a = actions_;
+    MainMenus& m = menus_;
+    m.file = bar->addMenu(QStringLiteral("&File"));
+    m.file->addActions({a.newProject, a.open, a.close, a.save, a.saveAs});
+    m.file->addSeparator();
+    m.file->addActions({a.print, a.printPreview, a.printSetup});
+    m.file->addSeparator();
+    m.file->addAction(a.exit);
 
-    QMenu* edit = add("Edit", QStringLiteral("&Edit"));
-    for (const char* k : {"undo"}) edit->addAction(actions_[k]);
-    edit->addSeparator();
-    for (const char* k : {"cut", "copy", "paste"}) edit->addAction(actions_[k]);
-    edit->setEnabled(false);
+    m.edit = bar->addMenu(QStringLiteral("&Edit"));
+    m.edit->addAction(a.undo);
+    m.edit->addSeparator();
+    m.edit->addActions({a.cut, a.copy, a.paste});
+    m.edit->setEnabled(false);
 
-    QMenu* view = add("View", QStringLiteral("&View"));
-    view->addAction(actions_["toolbar"]);
-    view->addAction(actions_["statusBar"]);
+    m.view = bar->addMenu(QStringLiteral("&View"));
+    m.view->addActions({a.toolbar, a.statusBar});
 
-    QMenu* project = add("Project", QStringLiteral("&Project"));
+    m.project = bar->addMenu(QStringLiteral("&Project"));
     for (Command c : {Command::AddIsfFile, Command::RemoveFile, Command::RenameFile, Command::EditIsfFile,
                       Command::ShowWindow})
-        project->addAction(commandActions_[c]);
+        m.project->addAction(a.commands[c]);
 
-    QMenu* method = add("Method", QStringLiteral("&Method"));
+    m.method = bar->addMenu(QStringLiteral("&Method"));
     for (Command c : {Command::CalculateReducts, Command::CalculateApproximations,
                       Command::CalculateMinimalCoverRules, Command::CalculateAllRules, Command::CalculateDomlemRules,
                       Command::DiscretizeIsfFile, Command::FilterRuleset})
-        method->addAction(commandActions_[c]);
-    QMenu* classify = method->addMenu(QStringLiteral("&Classify"));
-    menus_["Classify"] = classify;
-    classify->addAction(commandActions_[Command::ReclassifyOriginalFile]);
-    classify->addAction(commandActions_[Command::ClassifyOtherFile]);
-    classify->addSeparator();
-    classify->addAction(actions_["simpleScheme"]);
-    method->addAction(commandActions_[Command::CrossValidation]);
-    method->addAction(actions_["domlemFolds"]);
+        m.method->addAction(a.commands[c]);
+    m.classify = m.method->addMenu(QStringLiteral("&Classify"));
+    m.classify->addAction(a.commands[Command::ReclassifyOriginalFile]);
+    m.classify->addAction(a.commands[Command::ClassifyOtherFile]);
+    m.classify->addSeparator();
+    m.classify->addAction(a.simpleScheme);
+    m.method->addAction(a.commands[Command::CrossValidation]);
+    m.method->addAction(a.domlemFolds);
 
-    QMenu* options = add("Options", QStringLiteral("&Options"));
-    options->addAction(actions_["pathnames"]);
-    options->addAction(actions_["keepTraces"]);
+    m.options = bar->addMenu(QStringLiteral("&Options"));
+    m.options->addActions({a.pathnames, a.keepTraces});
 
-    QMenu* window = add("Window", QStringLiteral("&Window"));
-    for (const char* k : {"newWindow", "cascade", "tile", "arrangeIcons"}) window->addAction(actions_[k]);
+    m.window = bar->addMenu(QStringLiteral("&Window"));
+    m.window->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons, a.tabbed});
+    connect(m.window, &QMenu::aboutToShow, this, &CMainFrame::rebuildWindowList);
 
-    QMenu* help = add("Help", QStringLiteral("&Help"));
-    help->addAction(actions_["helpTopics"]);
-    help->addSeparator();
-    help->addAction(actions_["about"]);
+    m.help = bar->addMenu(QStringLiteral("&Help"));
+    m.help->addAction(a.helpTopics);
+    m.help->addSeparator();
+    m.help->addAction(a.about);
 }
 
 void CMainFrame::createToolBar() {
-    QToolBar* tb = addToolBar(QStringLiteral("Toolbar"));
-    tb->setObjectName(QStringLiteral("Toolbar"));
-    tb->setAllowedAreas(Qt::AllToolBarAreas);
-    tb->setMovable(true);
-    tb->setIconSize(QSize(16, 15));
-    for (const char* k : {"new", "open", "save"}) tb->addAction(actions_[k]);
-    tb->addAction(commandActions_[Command::AddIsfFile]);
-    tb->addSeparator();
-    for (const char* k : {"cut", "copy", "paste"}) tb->addAction(actions_[k]);
-    tb->addSeparator();
-    tb->addAction(actions_["print"]);
-    tb->addSeparator();
-    tb->addAction(actions_["about"]);
-    tb->addAction(actions_["contextHelp"]);
-    connect(actions_["toolbar"], &QAction::toggled, tb, &QWidget::setVisible);
+    toolBar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolBar_->setObjectName(QStringLiteral("Toolbar"));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setMovable(true);
+    // Cut, Copy and Paste stay in the Edit menu: they are never enabled, so they take no room here.
+    toolBar_->addActions({actions_.newProject, actions_.open, actions_.save});
+    toolBar_->addAction(actions_.commands[Command::AddIsfFile]);
+    toolBar_->addSeparator();
+    toolBar_->addAction(actions_.print);
+    toolBar_->addSeparator();
+    toolBar_->addActions({actions_.about, actions_.contextHelp});
+    connect(actions_.toolbar, &QAction::toggled, toolBar_, &QWidget::setVisible);
 }
 
 void CMainFrame::createStatusBar() {
@@ -559,51 +605,163 @@ void CMainFrame::createStatusBar() {
         l->setEnabled(false);
         sb->addPermanentWidget(l);
     }
-    connect(actions_["statusBar"], &QAction::toggled, sb, &QWidget::setVisible);
+    connect(actions_.statusBar, &QAction::toggled, sb, &QWidget::setVisible);
+}
+
+void CMainFrame::createProjectDock() {
+    // The project tree lives in a dock of its own, beside the result windows, never under them.
+    projectDock_ = new QDockWidget(QStringLiteral("Project"), this);
+    projectDock_->setObjectName(QStringLiteral("ProjectDock"));
+    projectDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    projectTabs_ = new QTabWidget(projectDock_);
+    projectTabs_->setObjectName(QStringLiteral("ProjectTabs"));
+    projectTabs_->setDocumentMode(true);
+    projectTabs_->setTabsClosable(true);
+    projectTabs_->setTabBarAutoHide(true);
+    projectTabs_->setMinimumWidth(180);
+    projectDock_->setWidget(projectTabs_);
+    addDockWidget(Qt::LeftDockWidgetArea, projectDock_);
+    resizeDocks({projectDock_}, {260}, Qt::Horizontal);
+    connect(projectTabs_, &QTabWidget::currentChanged, this, [this] { projectsChanged(); });
+    connect(projectTabs_, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { closeProject(qobject_cast<CChildFrame*>(projectTabs_->widget(index))); });
+    actions_.projectPane = projectDock_->toggleViewAction();
+    actions_.projectPane->setText(QStringLiteral("&Project Pane"));
+    actions_.projectPane->setStatusTip(QStringLiteral("Show or hide the project pane"));
+    menus_.view->addAction(actions_.projectPane);
+}
+
+void CMainFrame::setTabbed(bool tabbed) {
+    actions_.tabbed->setChecked(tabbed);
+    if (tabbed == (mdi_->viewMode() == QMdiArea::TabbedView) && mdi_->property("arranged").isValid()) return;
+    mdi_->setProperty("arranged", true);
+    if (!tabbed) {
+        mdi_->setViewMode(QMdiArea::SubWindowView);
+        return;
+    }
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setDocumentMode(true);
+    mdi_->setTabsClosable(true);
+    mdi_->setTabsMovable(true);
+    // Titles hold full paths: the tabs keep a sensible width and show the whole title as a tooltip.
+    if (auto* tabs = mdi_->findChild<QTabBar*>()) {
+        tabs->setElideMode(Qt::ElideMiddle);
+        tabs->setExpanding(false);
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: 420px; }"));
+    }
 }
 
 QList<CChildFrame*> CMainFrame::projects() const {
     QList<CChildFrame*> out;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (auto* p = qobject_cast<CChildFrame*>(w); p && !p->closed()) out << p;
+    for (int i = 0; i < projectTabs_->count(); ++i)
+        if (auto* p = qobject_cast<CChildFrame*>(projectTabs_->widget(i)); p && !p->closed()) out << p;
     return out;
 }
 
-CChildFrame* CMainFrame::activeProject() const { return qobject_cast<CChildFrame*>(mdi_->activeSubWindow()); }
-
 CChildFrame* CMainFrame::currentProject() const {
-    if (CChildFrame* p = activeProject()) return p;
-    // Result windows forward the save commands to the project activated last.
-    return qobject_cast<ResultSubWindow*>(mdi_->activeSubWindow()) ? lastProject_.data() : nullptr;
+    auto* p = qobject_cast<CChildFrame*>(projectTabs_->currentWidget());
+    return p && !p->closed() ? p : nullptr;
 }
 
-bool CMainFrame::projectMenuShown() const { return menus_.at("Project")->menuAction()->isVisible(); }
+void CMainFrame::activateProject(CChildFrame* project) {
+    if (!project) return;
+    projectTabs_->setCurrentWidget(project);
+    projectDock_->show();
+    projectDock_->raise();
+    project->view()->setFocus();
+}
+
+void CMainFrame::addProject(CChildFrame* project) {
+    const int index = projectTabs_->addTab(project, project->windowTitle());
+    connect(project, &QWidget::windowTitleChanged, this, [this, project](const QString& title) {
+        const int at = projectTabs_->indexOf(project);
+        if (at >= 0) projectTabs_->setTabText(at, title);
+        projectTabs_->setTabToolTip(at, project->fileName);
+        updateTitle();
+    });
+    connect(project, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { projectsChanged(); }); });
+    projectTabs_->setCurrentIndex(index);
+    activateProject(project);
+    projectsChanged();
+}
+
+bool CMainFrame::projectMenuShown() const { return menus_.project->menuAction()->isVisible(); }
+
+void CMainFrame::projectsChanged() {
+    // Project, Method and Window stay in the menu bar while a project is open, whichever window is
+    // active.
+    const bool open = !projects().isEmpty();
+    for (QMenu* m : {menus_.edit, menus_.project, menus_.method, menus_.window}) m->menuAction()->setVisible(open);
+    for (QAction* a : {actions_.close, actions_.save, actions_.saveAs}) a->setVisible(open);
+    actions_.save->setEnabled(currentProject() != nullptr);
+    subWindowActivated(mdi_->activeSubWindow());
+}
 
 void CMainFrame::subWindowActivated(QMdiSubWindow* window) {
-    auto* project = qobject_cast<CChildFrame*>(window);
-    if (project) lastProject_ = project;
-    const bool result = qobject_cast<ResultSubWindow*>(window) != nullptr;
-    for (const char* m : {"Edit", "Project", "Method", "Window"}) menus_[m]->menuAction()->setVisible(project != nullptr);
-    for (const char* k : {"close", "save", "saveAs"}) actions_[k]->setVisible(project != nullptr);
-    // Result windows print their grid, so the print commands stay within reach there too.
-    for (const char* k : {"print", "printPreview"}) actions_[k]->setVisible(project || result);
-    actions_["print"]->setEnabled(project || result);
-    actions_["save"]->setEnabled(currentProject() != nullptr);
-    setWindowTitle(window ? QStringLiteral("BRAX - ") + window->windowTitle() : QStringLiteral("BRAX"));
+    const bool printable = currentProject() || window;
+    for (QAction* a : {actions_.print, actions_.printPreview}) {
+        a->setVisible(printable);
+        a->setEnabled(printable);
+    }
+    updateTitle();
     updateCommands();
 }
 
+void CMainFrame::updateTitle() {
+    CChildFrame* p = currentProject();
+    setWindowTitle(p ? p->windowTitle() + QStringLiteral(" - BRAX") : QStringLiteral("BRAX"));
+}
+
 void CMainFrame::updateCommands() {
-    CChildFrame* p = activeProject();
-    for (auto& [c, a] : commandActions_) a->setEnabled(p && p->isEnabled(c));
+    CChildFrame* p = currentProject();
+    for (auto& [c, a] : actions_.commands) a->setEnabled(p && p->isEnabled(c));
+}
+
+void CMainFrame::rebuildWindowList() {
+    for (QAction* a : windowListActions_) {
+        menus_.window->removeAction(a);
+        delete a;
+    }
+    windowListActions_.clear();
+    auto add = [this](QAction* a) {
+        menus_.window->addAction(a);
+        windowListActions_ << a;
+    };
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    const QList<CChildFrame*> open = projects();
+    if (windows.isEmpty() && open.isEmpty()) return;
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    add(separator);
+    int n = 0;
+    for (CChildFrame* p : open) {
+        auto* a = new QAction(QStringLiteral("&%1 Project %2").arg(++n).arg(p->windowTitle()), this);
+        a->setCheckable(true);
+        a->setChecked(p == currentProject() && !mdi_->activeSubWindow());
+        a->setStatusTip(p->fileName);
+        QPointer<CChildFrame> target(p);
+        connect(a, &QAction::triggered, this, [this, target] { activateProject(target.data()); });
+        add(a);
+    }
+    for (QMdiSubWindow* w : windows) {
+        // Numbers 1-9 are accelerators; the rest are listed without one.
+        const QString title = w->windowTitle();
+        auto* a = new QAction(++n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title, this);
+        a->setCheckable(true);
+        a->setChecked(w == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            target->show();
+            mdi_->setActiveSubWindow(target.data());
+        });
+        add(a);
+    }
 }
 
 CChildFrame* CMainFrame::newProject() {
     auto* p = new CChildFrame(*this, QStringLiteral("BRAX%1").arg(++untitled_));
-    mdi_->addSubWindow(p);
-    p->setGeometry(0, 0, 200, mdi_->viewport()->height());
-    p->show();
-    mdi_->setActiveSubWindow(p);
+    addProject(p);
     return p;
 }
 
@@ -611,7 +769,7 @@ CChildFrame* CMainFrame::openProject(const QString& path) {
     const QString full = QFileInfo(path).absoluteFilePath();
     for (CChildFrame* p : projects())
         if (p->fileName == full) {
-            mdi_->setActiveSubWindow(p);
+            activateProject(p);
             return p;
         }
     auto* p = new CChildFrame(*this, QFileInfo(full).fileName());
@@ -621,12 +779,30 @@ CChildFrame* CMainFrame::openProject(const QString& path) {
         QMessageBox::warning(this, QStringLiteral("BRAX"), error);
         return nullptr;
     }
-    mdi_->addSubWindow(p);
-    p->setGeometry(0, 0, 200, mdi_->viewport()->height());
-    p->show();
-    mdi_->setActiveSubWindow(p);
+    addProject(p);
     addRecent(full);
     return p;
+}
+
+CChildFrame* CMainFrame::newProjectWithTable(const QString& isf) {
+    const QString full = QFileInfo(isf).absoluteFilePath();
+    if (!QFileInfo(full).isFile()) {
+        QMessageBox::warning(this, QStringLiteral("BRAX"), QStringLiteral("Cannot open file %1.").arg(full));
+        return nullptr;
+    }
+    CChildFrame* p = newProject();
+    p->commands().addProblemFileIfNew(full.toStdString());
+    updateCommands();
+    return p;
+}
+
+CChildFrame* CMainFrame::openFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        QMessageBox::warning(this, QStringLiteral("BRAX"), QStringLiteral("Cannot open file %1: there is no such file.").arg(QFileInfo(path).absoluteFilePath()));
+        return nullptr;
+    }
+    if (path.endsWith(QStringLiteral(".isf"), Qt::CaseInsensitive)) return newProjectWithTable(path);
+    return openProject(path);
 }
 
 bool CMainFrame::saveProject(CChildFrame* project, bool askName) {
@@ -638,7 +814,13 @@ bool CMainFrame::saveProject(CChildFrame* project, bool askName) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setNameFilter(QStringLiteral("BRAX Projects (*.brx)"));
         dlg.setDefaultSuffix(QStringLiteral("brx"));
-        dlg.selectFile(name.isEmpty() ? project->windowTitle() : name);
+        // The project's own folder, else the folder of its first table, else the user's home.
+        QString folder = QDir::homePath();
+        if (!name.isEmpty()) folder = QFileInfo(name).absolutePath();
+        else if (!project->doc().problems.empty())
+            folder = QFileInfo(str(project->doc().problems.front()->path)).absolutePath();
+        dlg.setDirectory(folder);
+        dlg.selectFile(name.isEmpty() ? project->windowTitle() + QStringLiteral(".brx") : QFileInfo(name).fileName());
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
         name = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
     }
@@ -648,6 +830,8 @@ bool CMainFrame::saveProject(CChildFrame* project, bool askName) {
         return false;
     }
     addRecent(name);
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("Saved %1").arg(name), 5000);
     return true;
 }
 
@@ -669,45 +853,116 @@ void CMainFrame::addRecent(const QString& path) {
 }
 
 void CMainFrame::rebuildRecent() {
-    QMenu* file = menus_["File"];
+    QMenu* file = menus_.file;
     for (QAction* a : recentActions_) {
         file->removeAction(a);
         delete a;
     }
     recentActions_.clear();
-    QAction* exit = actions_["exit"];
     for (int i = 0; i < recent_.size(); ++i) {
         const QString path = recent_[i];
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
         a->setStatusTip(QStringLiteral("Open this project"));
         connect(a, &QAction::triggered, this, [this, path] { openProject(path); });
-        file->insertAction(exit, a);
+        file->insertAction(actions_.exit, a);
         recentActions_ << a;
     }
     if (!recentActions_.isEmpty()) {
         QAction* sep = new QAction(this);
         sep->setSeparator(true);
-        file->insertAction(exit, sep);
+        file->insertAction(actions_.exit, sep);
         recentActions_ << sep;
     }
 }
 
-QString CMainFrame::manualPath() const {
+QStringList CMainFrame::manualCandidates() const {
     const QDir app(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {QStringLiteral("../share/doc/tessel/manual.html"), QStringLiteral("manual.html")}) {
-        const QString path = QDir::cleanPath(app.filePath(candidate));
+    QStringList out;
+    for (const QString& candidate : {QStringLiteral("../share/doc/tessel/manual.html"), QStringLiteral("manual.html")})
+        out << QDir::cleanPath(app.filePath(candidate));
+    return out;
+}
+
+QString CMainFrame::manualPath() const {
+    for (const QString& path : manualCandidates())
         if (QFileInfo::exists(path)) return path;
-    }
     return {};
 }
 
+void CMainFrame::showManual() {
+    const QString manual = manualPath();
+    if (manual.isEmpty()) {
+        ui_.showMessage("The user manual could not be opened: it is in none of these places:\n" +
+                            manualCandidates().join(QLatin1Char('\n')).toStdString(),
+                        frontend::MessageIcon::Information);
+        return;
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) return;
+    // No browser could be started: the manual in a window of this program.
+    if (!manualViewer_) {
+        auto* viewer = new QTextBrowser;
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setObjectName(QStringLiteral("ManualViewer"));
+        viewer->setWindowTitle(QStringLiteral("BRAX Help - ") + manual);
+        viewer->setOpenExternalLinks(true);
+        viewer->setSource(QUrl::fromLocalFile(manual));
+        viewer->resize(760, 620);
+        manualViewer_ = viewer;
+    }
+    manualViewer_->show();
+    manualViewer_->raise();
+    manualViewer_->activateWindow();
+    statusBar()->showMessage(
+        QStringLiteral("No web browser could be started for %1: the manual is shown here.").arg(manual), 8000);
+}
+
+QWidget* CMainFrame::openBuiltInEditor(const QString& path, const QString& why) {
+    auto* editor = new TextFileEditor(path, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QString error;
+    if (!editor->load(error)) {
+        delete editor;
+        ui_.showMessage((why + QStringLiteral("\nThe built-in editor cannot read %1 either: %2").arg(path, error)).toStdString(),
+                        frontend::MessageIcon::Error);
+        return nullptr;
+    }
+    editor->show();
+    statusBar()->showMessage(why + QStringLiteral(" The table is open in the built-in editor."), 10000);
+    infoBar_->append((why + QStringLiteral(" Editing %1 in the built-in editor.\r\n").arg(path)).toStdString());
+    return editor;
+}
+
+void CMainFrame::restoreLayout() {
+    QSettings s(kOrganization, kApplication);
+    s.beginGroup(QStringLiteral("Window"));
+    if (s.contains(QStringLiteral("Geometry"))) restoreGeometry(s.value(QStringLiteral("Geometry")).toByteArray());
+    if (s.contains(QStringLiteral("State"))) restoreState(s.value(QStringLiteral("State")).toByteArray());
+    setTabbed(s.value(QStringLiteral("Tabs"), true).toBool());
+    actions_.toolbar->setChecked(toolBar_->isVisibleTo(this));
+    actions_.statusBar->setChecked(statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::saveLayout() {
+    QSettings s(kOrganization, kApplication);
+    s.beginGroup(QStringLiteral("Window"));
+    s.setValue(QStringLiteral("Geometry"), saveGeometry());
+    s.setValue(QStringLiteral("State"), saveState());
+    s.setValue(QStringLiteral("Tabs"), mdi_->viewMode() == QMdiArea::TabbedView);
+}
+
 void CMainFrame::print(bool preview) {
+    // The project tree prints when it has the focus (or no result window is open), else the
+    // active result window.
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    if (!active) return;
+    CChildFrame* project = currentProject();
+    const bool treeFirst = project && (!active || project->view()->hasFocus());
+    if (!active && !project) return;
     if (!printer_) printer_ = std::make_unique<QPrinter>();
-    auto paint = [active](QPrinter* printer) {
-        if (auto* r = qobject_cast<ResultSubWindow*>(active)) r->printGrid()->print(printer);
-        else if (auto* p = qobject_cast<CChildFrame*>(active)) p->print(printer);
+    QPointer<QMdiSubWindow> window(active);
+    QPointer<CChildFrame> tree(project);
+    auto paint = [window, tree, treeFirst](QPrinter* printer) {
+        if (treeFirst && tree) tree->print(printer);
+        else if (auto* r = qobject_cast<ResultSubWindow*>(window.data())) r->print(printer);
     };
     if (preview) {
         QPrintPreviewDialog dlg(printer_.get(), this);
@@ -729,11 +984,12 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) openProject(url.toLocalFile());
+        if (url.isLocalFile()) openFile(url.toLocalFile());
     event->acceptProposedAction();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    saveLayout();
     // Projects are never marked modified: they close without a question.
     for (CChildFrame* p : projects()) delete p;
     mdi_->closeAllSubWindows();

@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "frontend/gui/main_frame.h"
 
@@ -16,8 +19,26 @@ namespace tessel::gui {
 using frontend::Command;
 using frontend::ItemId;
 
+namespace {
+
+// An item shows its file's name; the full path is in its tooltip and, when pointed at, the status bar.
+void showPath(QTreeWidgetItem* item, const std::string& path, bool table) {
+    const QString full = QString::fromStdString(path);
+    const QString name = QFileInfo(full).fileName();
+    item->setText(0, name.isEmpty() ? full : name);
+    item->setToolTip(0, full);
+    item->setStatusTip(0, full);
+    QStyle* st = QApplication::style();
+    item->setIcon(0, table ? QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), st->standardIcon(QStyle::SP_FileIcon))
+                           : QIcon::fromTheme(QStringLiteral("text-x-generic"), st->standardIcon(QStyle::SP_FileDialogDetailedView)));
+}
+
+}  // namespace
+
 CProjectView::CProjectView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("tree1000"));
+    setMouseTracking(true);  // status tips while pointing
+    setUniformRowHeights(true);
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setItemsExpandable(true);
@@ -51,8 +72,8 @@ void CProjectView::itemInserted(ItemId id) {
     if (!data) return;
     QTreeWidgetItem* parent = itemOf(data->parent);
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, QString::fromStdString(data->text));
     item->setData(0, Qt::UserRole, id);
+    showPath(item, data->text, parent == nullptr);
     items_[id] = item;
     if (parent && tree->item(data->parent)->expanded) parent->setExpanded(true);
     if (data->expanded) item->setExpanded(true);
@@ -73,8 +94,10 @@ void CProjectView::itemAboutToBeDeleted(ItemId id) {
 }
 
 void CProjectView::itemTextChanged(ItemId id) {
-    if (QTreeWidgetItem* i = itemOf(id)) i->setText(0, QString::fromStdString(tree->text(id)));
+    if (QTreeWidgetItem* i = itemOf(id)) showPath(i, tree->text(id), tree->isRoot(id));
 }
+
+QString CProjectView::pathOf(ItemId id) const { return tree ? QString::fromStdString(tree->text(id)) : QString(); }
 
 void CProjectView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) {
@@ -98,7 +121,17 @@ CChildFrame::CChildFrame(CMainFrame& main, const QString& title) : main_(main) {
     view_->tree = &tree_;
     tree_.listener = view_;
     doc_.observer = &tree_;
-    setWidget(view_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    // The selected file's full path in the status bar; a double click on a result shows its window.
+    connect(view_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) main_.statusBar()->showMessage(item->toolTip(0));
+    });
+    connect(view_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const ItemId id = view_->idOf(item);
+        if (id && !tree_.isRoot(id)) run(Command::ShowWindow);
+    });
     commands_ = std::make_unique<frontend::ProjectCommands>(doc_, tree_, main.ui(), main.paths());
     connect(view_, &QTreeWidget::itemSelectionChanged, &main, &CMainFrame::updateCommands);
     connect(view_, &CProjectView::contextRequested, this, [this](ItemId item, const QPoint& pos) {
@@ -117,7 +150,7 @@ CChildFrame::~CChildFrame() {
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
     closed_ = true;
-    QMdiSubWindow::closeEvent(event);
+    QWidget::closeEvent(event);
 }
 
 bool CChildFrame::load(const QString& path, QString& error) {
@@ -156,9 +189,9 @@ void CChildFrame::run(Command command) {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     auto& c = *commands_;
-    c.foldRules = main_.action("domlemFolds")->isChecked() ? frontend::ProjectCommands::FoldRules::Domlem
-                                                            : frontend::ProjectCommands::FoldRules::MinimalCover;
-    c.simpleScheme = main_.action("simpleScheme")->isChecked();
+    c.foldRules = main_.actions().domlemFolds->isChecked() ? frontend::ProjectCommands::FoldRules::Domlem
+                                                             : frontend::ProjectCommands::FoldRules::MinimalCover;
+    c.simpleScheme = main_.actions().simpleScheme->isChecked();
     switch (command) {
     case Command::AddIsfFile: c.addIsfFile(); break;
     case Command::RemoveFile: c.removeFile(selected); break;

@@ -2,7 +2,7 @@
 // commands that act on the selected item.
 #pragma once
 
-#include <QMdiSubWindow>
+#include <QWidget>
 #include <QTreeWidget>
 #include <map>
 #include <memory>
@@ -31,6 +31,8 @@ public:
     void itemInserted(frontend::ItemId id) override;
     void itemAboutToBeDeleted(frontend::ItemId id) override;
     void itemTextChanged(frontend::ItemId id) override;
+    // The full path of an item's file (the tree shows its name).
+    QString pathOf(frontend::ItemId id) const;
 
     frontend::ProjectTree* tree = nullptr;
 
@@ -45,7 +47,8 @@ private:
     std::map<frontend::ItemId, QTreeWidgetItem*> items_;
 };
 
-class CChildFrame : public QMdiSubWindow {
+// A project in the project pane: its tree of problem files and results.
+class CChildFrame : public QWidget {
     Q_OBJECT
 public:
     CChildFrame(CMainFrame& main, const QString& title);

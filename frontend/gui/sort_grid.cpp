@@ -35,6 +35,8 @@ void CSortGridCtrl::setSortKind(int column, SortKind kind) {
     if (column >= 0 && column < static_cast<int>(kinds_.size())) kinds_[static_cast<size_t>(column)] = kind;
 }
 
+void CSortGridCtrl::setSortable(bool sortable) { kinds_.assign(kinds_.size(), sortable ? Text : Unsorted); }
+
 CSortGridCtrl::SortKind CSortGridCtrl::sortKind(int column) const {
     return column >= 0 && column < static_cast<int>(kinds_.size()) ? kinds_[static_cast<size_t>(column)] : Text;
 }
@@ -65,7 +67,7 @@ QString CSortGridCtrl::text(int row, int column) const {
 }
 
 void CSortGridCtrl::sortOnColumn(int column) {
-    if (column < 0 || column >= columnCount()) return;
+    if (column < 0 || column >= columnCount() || sortKind(column) == Unsorted) return;
     ascending_ = column == sortColumn_ ? !ascending_ : true;
     sortColumn_ = column;
 

@@ -15,13 +15,16 @@ namespace tessel::gui {
 class CSortGridCtrl : public QTableWidget {
     Q_OBJECT
 public:
-    enum SortKind { Text = 0, Real = 1, Integer = 2 };
+    // Unsorted: a click on the heading changes nothing (the column's order is its meaning).
+    enum SortKind { Text = 0, Real = 1, Integer = 2, Unsorted = 3 };
 
     explicit CSortGridCtrl(QWidget* parent = nullptr);
 
     // Sets the number of columns; every column sorts by text again.
     void setColumns(int count);
     void setSortKind(int column, SortKind kind);
+    // Every column sorts by text (true) or none sorts (false).
+    void setSortable(bool sortable);
     SortKind sortKind(int column) const;
     // The headings of the fixed first row (sort keys are taken from the cells below it).
     void setHeadings(const QStringList& headings);
@@ -33,7 +36,7 @@ public:
     QString text(int row, int column) const;
 
     // What a click on the heading of a column does: the same column flips the direction, another
-    // one sorts ascending.
+    // one sorts ascending; an unsorted column stays as it is.
     void sortOnColumn(int column);
     int sortColumn() const { return sortColumn_; }
     bool ascending() const { return ascending_; }

@@ -11,6 +11,8 @@
 #include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSettings>
@@ -171,7 +173,7 @@ private:
         return out;
     }
     void command(CMainFrame& frame, CChildFrame* p, ItemId item, Command c) {
-        frame.mdiArea()->setActiveSubWindow(p);
+        frame.activateProject(p);
         p->view()->selectId(item);
         QVERIFY2(frame.action(c)->isEnabled(), qPrintable(frame.action(c)->text()));
         frame.action(c)->trigger();
@@ -420,10 +422,16 @@ private slots:
         CConfusionMatrixDlg dlg;
         dlg.SetCounts(m);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("ConfusionMatrix"));
-        QCOMPARE(headings(dlg.grid()), (QStringList{"", "bad", "medium", "good"}));
-        QCOMPARE(rowOf(dlg.grid(), 0), (QStringList{"bad", "1/1", "0/0", "0/0"}));
-        QCOMPARE(rowOf(dlg.grid(), 1), (QStringList{"medium", "0/0", "2/1", "0/0"}));
-        QCOMPARE(rowOf(dlg.grid(), 2), (QStringList{"good", "0/1", "0/0", "2/1"}));
+        QCOMPARE(headings(dlg.grid()), (QStringList{"", "bad", "medium", "good", "Accuracy"}));
+        QCOMPARE(rowOf(dlg.grid(), 0), (QStringList{"bad", "1/1 (100.0%)", "0/0 (0.0%)", "0/0 (0.0%)", "100.0%"}));
+        QCOMPARE(rowOf(dlg.grid(), 1), (QStringList{"medium", "0/0 (0.0%)", "2/1 (50.0%)", "0/0 (0.0%)", "50.0%"}));
+        QCOMPARE(rowOf(dlg.grid(), 2), (QStringList{"good", "0/1 (50.0%)", "0/0 (0.0%)", "2/1 (50.0%)", "50.0%"}));
+        QCOMPARE(dlg.label(2)->text(), QStringLiteral("Perc. correct: 60.00%"));
+        QCOMPARE(dlg.label(4)->text(), QStringLiteral("Perc. unclassified: 20.00%"));
+        QVERIFY(dlg.legend()->text().contains(QStringLiteral("n/m")));
+        // The order of the classes is the matrix's: a heading click changes nothing.
+        dlg.grid()->sortOnColumn(2);
+        QCOMPARE(rowOf(dlg.grid(), 0).value(0), QStringLiteral("bad"));
         QCOMPARE(dlg.label(0)->text(), QStringLiteral("Overall classification error: 0.400000"));
         QCOMPARE(dlg.label(1)->text(), QStringLiteral("Correct decision: 3"));
         QCOMPARE(dlg.label(3)->text(), QStringLiteral("Unclassifed examples: 1"));
@@ -442,17 +450,20 @@ private slots:
         QCOMPARE(frame.infoBar()->windowTitle(), QStringLiteral("Info Bar"));
         QCOMPARE(frame.infoBar()->content(), QStringLiteral("Brax - the Graphical User Interface to Tessel - version 1.02 \n"));
         QVERIFY(!frame.projectMenuShown());
-        QVERIFY(!frame.action("save")->isVisible());
+        QVERIFY(!frame.actions().save->isVisible());
         QCOMPARE(frame.action(Command::AddIsfFile)->statusTip(), QStringLiteral("Add an ISF problem file to the project"));
-        QCOMPARE(frame.action("new")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-        QCOMPARE(frame.action("helpTopics")->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(frame.actions().newProject->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(frame.actions().helpTopics->shortcut(), QKeySequence(Qt::Key_F1));
 
         CChildFrame* p = frame.newProject();
         QVERIFY(frame.projectMenuShown());
-        QVERIFY(frame.action("save")->isVisible());
-        QVERIFY(!frame.menu("Edit")->isEnabled());
+        QVERIFY(frame.actions().save->isVisible());
+        QVERIFY(!frame.menus().edit->isEnabled());
         QCOMPARE(p->windowTitle(), QStringLiteral("BRAX1"));
-        QCOMPARE(p->geometry().width(), 200);
+        // The project is in the dock on the left, beside the result area, not in it.
+        QCOMPARE(frame.dockWidgetArea(frame.projectDock()), Qt::LeftDockWidgetArea);
+        QVERIFY(frame.projectDock()->isAncestorOf(p));
+        QCOMPARE(frame.currentProject(), p);
         // Nothing selected: only adding a file is offered.
         QVERIFY(frame.action(Command::AddIsfFile)->isEnabled());
         QVERIFY(!frame.action(Command::CalculateApproximations)->isEnabled());
@@ -460,12 +471,12 @@ private slots:
         QVERIFY(!frame.manualPath().isEmpty());
         // Sequential-covering rules in the Method menu; the simple scheme and DomLem folds are
         // switches, off at first.
-        QVERIFY(frame.menu("Method")->actions().contains(frame.action(Command::CalculateDomlemRules)));
-        QVERIFY(frame.menu("Method")->actions().contains(frame.action("domlemFolds")));
-        QVERIFY(frame.menu("Classify")->actions().contains(frame.action("simpleScheme")));
-        for (const char* name : {"domlemFolds", "simpleScheme"}) {
-            QVERIFY(frame.action(name)->isCheckable());
-            QVERIFY(!frame.action(name)->isChecked());
+        QVERIFY(frame.menus().method->actions().contains(frame.action(Command::CalculateDomlemRules)));
+        QVERIFY(frame.menus().method->actions().contains(frame.actions().domlemFolds));
+        QVERIFY(frame.menus().classify->actions().contains(frame.actions().simpleScheme));
+        for (QAction* a : {frame.actions().domlemFolds, frame.actions().simpleScheme}) {
+            QVERIFY(a->isCheckable());
+            QVERIFY(!a->isChecked());
         }
     }
 
@@ -514,7 +525,7 @@ private slots:
             QCOMPARE(d->field(10)->text(), QStringLiteral(TESSEL_BIN_DIR "/classifier-simple"));
             d->accept();
         });
-        frame.action("pathnames")->trigger();
+        frame.actions().pathnames->trigger();
         wait(driver);
         QCOMPARE(frame.paths().reducts, std::string(TESSEL_BIN_DIR "/reducts"));
         QSettings after(CMainFrame::kOrganization, CMainFrame::kApplication);
@@ -575,9 +586,15 @@ private slots:
         QCOMPARE(apx->statusPane()->text(), QStringLiteral("Quality of sorting: 0.833333"));
         QVERIFY(frame.infoBar()->content().contains("Apxview - viewer for files generated by Tessel module Approx\n"
                                                     "Loaded file: " + base + "apx\nFormat:  1.2\n"));
-        const QSize area = frame.mdiArea()->viewport()->size();
-        QCOMPARE(apx->geometry().topLeft(), QPoint(area.width() / 100, area.height() / 100));
-        QCOMPARE(apx->geometry().bottom(), 3 * area.height() / 4);
+        // A tab of the central area: the project tree stays in view beside it.
+        QCOMPARE(frame.mdiArea()->viewMode(), QMdiArea::TabbedView);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), apx);
+        QVERIFY(p->view()->isVisible());
+        QVERIFY(!frame.projectDock()->geometry().intersects(frame.mdiArea()->geometry()));
+        // Its item shows the file's name, the full path in the tooltip.
+        QTreeWidgetItem* apxTreeItem = p->view()->itemOf(childOf(p, root, base + "apx"));
+        QCOMPARE(apxTreeItem->text(0), QFileInfo(base + "apx").fileName());
+        QCOMPARE(apxTreeItem->toolTip(0), base + "apx");
         CSortGridCtrl* g = apx->view();
         QCOMPARE(apx->mode(), 4);
         QCOMPARE(g->rowCount() + 1, 7 * 4 + 2);
@@ -612,7 +629,6 @@ private slots:
         auto* rdx = windowsOf<CReductFrame>(frame).value(0);
         QVERIFY(rdx);
         QCOMPARE(rdx->windowTitle(), "Reducts: " + base + "rdx");
-        QCOMPARE(rdx->geometry().topLeft(), QPoint(area.width() / 6, 0));
         QCOMPARE(headings(rdx->view()), (QStringList{"Id", "Reduct"}));
         QVERIFY(rdx->view()->rowCount() >= 1);
         QCOMPARE(rdx->view()->text(0, 0), QStringLiteral("1"));
@@ -741,19 +757,13 @@ private slots:
         QVERIFY(QFileInfo(work_.filePath(QStringLiteral("grid.pdf"))).size() > 0);
         QCOMPARE(driver.unexpected, QStringList());
 
-        // 10-fold cross-validation: level 1, certain rules, the total matrix at the end.
-        QString finalError;
+        // 10-fold cross-validation: level 1, certain rules; one summary window at the end, no
+        // window per fold.
+        const int rulesWindowsBefore = windowsOf<CRulesFrame>(frame).size();
         driver.then(level(QStringLiteral("1")));
         driver.then(ruleType(false));
-        driver.then([&](QWidget* w) {
-            auto* d = qobject_cast<CConfusionMatrixDlg*>(w);
-            QVERIFY(d);
-            finalError = d->label(0)->text();
-            d->reject();
-        });
         command(frame, p, root, Command::CrossValidation);
         wait(driver);
-        QVERIFY(finalError.startsWith(QStringLiteral("Overall classification error: ")));
         QVERIFY(frame.infoBar()->content().contains(QStringLiteral("10 - CrossValidation - final results")));
         QCOMPARE(int(p->tree().roots().size()), 11);
         const QString learn1 = base.left(base.size() - 1) + "_01_l.isf";
@@ -761,6 +771,40 @@ private slots:
         QVERIFY(fold1 != 0);
         QCOMPARE(childTexts(p, fold1).size(), 2);
         QVERIFY(QFileInfo::exists(base + "res"));
+        QCOMPARE(windowsOf<CRulesFrame>(frame).size(), rulesWindowsBefore);
+        auto* summary = windowsOf<CCrossValidationFrame>(frame).value(0);
+        QVERIFY(summary);
+        QCOMPARE(windowsOf<CCrossValidationFrame>(frame).size(), 1);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), summary);
+        QCOMPARE(summary->matrixGrid()->rowCount(), 3);
+        QCOMPARE(headings(summary->matrixGrid()).last(), QStringLiteral("Accuracy"));
+        QCOMPARE(summary->foldGrid()->rowCount(), 10);
+        QVERIFY(summary->legend()->text().contains(QStringLiteral("n/m")));
+        QVERIFY(summary->settingsLabel()->text().contains(QStringLiteral("Consistency level: 1\nRule type: certain")));
+        const QString accuracy = summary->accuracyLabel()->text();
+        QVERIFY2(accuracy.startsWith(QStringLiteral("Overall accuracy: ")), qPrintable(accuracy));
+        QVERIFY(summary->closeButton());
+        shoot(summary, QStringLiteral("cross-validation-summary"));
+        // Printable: the whole summary goes to the page.
+        QVERIFY(summary->html().contains(QStringLiteral("<h3>Folds</h3>")));
+        QPrinter summaryPrinter;
+        summaryPrinter.setOutputFormat(QPrinter::PdfFormat);
+        summaryPrinter.setOutputFileName(work_.filePath(QStringLiteral("summary.pdf")));
+        summary->print(&summaryPrinter);
+        QVERIFY(QFileInfo(work_.filePath(QStringLiteral("summary.pdf"))).size() > 0);
+        // Closed, it reopens from its item under the table (a double click shows a result).
+        const ItemId resItem = childOf(p, root, base + "res");
+        QVERIFY(resItem != 0);
+        summary->closeButton()->click();
+        QTRY_VERIFY(windowsOf<CCrossValidationFrame>(frame).isEmpty());
+        frame.activateProject(p);
+        p->view()->selectId(resItem);
+        emit p->view()->itemDoubleClicked(p->view()->itemOf(resItem), 0);
+        auto* summaryAgain = windowsOf<CCrossValidationFrame>(frame).value(0);
+        QVERIFY2(summaryAgain, qPrintable(driver.unexpected.join("|") + driver.messages.join("|")));
+        QCOMPARE(summaryAgain->accuracyLabel()->text(), accuracy);
+        QCOMPARE(summaryAgain->foldGrid()->rowCount(), 10);
+        QVERIFY(summaryAgain->settingsLabel()->text().contains(QStringLiteral("Consistency level: 1")));
 
         // Save, close, reopen: the same tree, no windows.
         const QString brx = work_.filePath(QStringLiteral("project.brx"));
@@ -790,7 +834,8 @@ private slots:
         QVERIFY(shown);
         QVERIFY(shown->windowTitle().startsWith(QStringLiteral("Classification: ")));
         QVERIFY(shown->document().kind() == tessel::frontend::ResultKind::Classification);
-        frame.mdiArea()->setActiveSubWindow(reopened);
+        frame.activateProject(reopened);
+        frame.mdiArea()->setActiveSubWindow(shown);
         shoot(&frame, QStringLiteral("main-window-project"));
 
         // Removing the problem file closes its windows.
@@ -886,9 +931,12 @@ private slots:
         const QString brx = dir.filePath(QStringLiteral("forwarded.brx"));
         driver.then(chooseFile(brx));
         frame.mdiArea()->setActiveSubWindow(shown);
-        QVERIFY(!frame.projectMenuShown());
-        QVERIFY(frame.action("print")->isVisible());
-        frame.action("save")->trigger();
+        // With a result window active, the Project and Method menus stay.
+        QVERIFY(frame.projectMenuShown());
+        QVERIFY(frame.menus().method->menuAction()->isVisible());
+        QVERIFY(frame.menus().window->menuAction()->isVisible());
+        QVERIFY(frame.actions().print->isVisible());
+        frame.actions().save->trigger();
         wait(driver);
         QVERIFY(QFileInfo::exists(brx));
         QCOMPARE(p->fileName, brx);
@@ -964,13 +1012,13 @@ private slots:
             command(frame, p, rules, Command::ReclassifyOriginalFile);
             wait(driver);
         };
-        QVERIFY(!frame.action("keepTraces")->isChecked());
+        QVERIFY(!frame.actions().keepTraces->isChecked());
         reclassify();
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("students.cls"))));
         QVERIFY(!QFileInfo::exists(trace));
         QVERIFY(frame.infoBar()->content().contains(QStringLiteral("\"/dev/null\"")));
 
-        frame.action("keepTraces")->trigger();
+        frame.actions().keepTraces->trigger();
         QVERIFY(frame.paths().keepTraces);
         reclassify();
         QVERIFY(QFileInfo::exists(trace));
@@ -979,10 +1027,10 @@ private slots:
         QVERIFY(kept.readAll().startsWith(":object 1\n"));
         CMainFrame next;
         next.readSettings();
-        QVERIFY(next.action("keepTraces")->isChecked());
+        QVERIFY(next.actions().keepTraces->isChecked());
         QVERIFY(next.paths().keepTraces);
 
-        frame.action("keepTraces")->trigger();
+        frame.actions().keepTraces->trigger();
         QVERIFY(!frame.paths().keepTraces);
         QVERIFY(QFile::remove(trace));
         reclassify();
@@ -1048,7 +1096,6 @@ private:
         command(frame, p, rules, Command::ReclassifyOriginalFile);
         wait(driver);
         driver.then(level(QStringLiteral("0.8")));
-        driver.then(pressCancel());
         command(frame, p, root, Command::CrossValidation);
         wait(driver);
         driver.then(pressOk());  // the rules and their classification are replaced
