@@ -48,6 +48,8 @@ void fillConfusionGrid(CSortGridCtrl& grid, const frontend::ConfusionSummary& s)
         accuracy->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     grid.setToolTip(QString::fromLatin1(frontend::kConfusionCellLegend));
+    grid.setSelectionMode(QAbstractItemView::NoSelection);
+    grid.setCurrentItem(nullptr);
     grid.resizeColumnsToContents();
 }
 

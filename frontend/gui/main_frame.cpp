@@ -219,10 +219,17 @@ std::unique_ptr<frontend::ResultWindow> QtFrontEndUi::openResultWindow(
     if (!window) return nullptr;
     QMdiArea* area = main_.mdiArea();
     area->addSubWindow(window);
-    // Placed for the moment the windows are arranged as windows rather than tabs.
-    window->setGeometry(window->placement(area->viewport()->width(), area->viewport()->height()));
-    window->show();
+    // A tab fills the area; a window is placed by its kind.
+    if (area->viewMode() == QMdiArea::TabbedView) {
+        window->showMaximized();
+    } else {
+        window->setGeometry(window->placement(area->viewport()->width(), area->viewport()->height()));
+        window->show();
+    }
     area->setActiveSubWindow(window);
+    QObject::connect(window, &QWidget::windowTitleChanged, &main_, [main = &main_] { main->updateTabTexts(); },
+                     Qt::QueuedConnection);
+    main_.updateTabTexts();
     auto handle = std::make_unique<WindowHandle>(window);
     window->setHandle(handle.get());
     return handle;
@@ -242,7 +249,7 @@ void QtFrontEndUi::moduleOutput(const std::string& text) {
 // ------------------------------------------------------------------------------------------------
 // Main frame
 
-CMainFrame::CMainFrame() : ui_(*this) {
+CMainFrame::CMainFrame() : openInBrowser(&QDesktopServices::openUrl), ui_(*this) {
     theMainFrame = this;
     setWindowTitle(QStringLiteral("BRAX"));
     setObjectName(QStringLiteral("CMainFrame"));
@@ -642,12 +649,30 @@ void CMainFrame::setTabbed(bool tabbed) {
     mdi_->setViewMode(QMdiArea::TabbedView);
     mdi_->setDocumentMode(true);
     mdi_->setTabsClosable(true);
-    mdi_->setTabsMovable(true);
-    // Titles hold full paths: the tabs keep a sensible width and show the whole title as a tooltip.
+    // Tabs stay in the order of the windows, which updateTabTexts relies on.
+    mdi_->setTabsMovable(false);
     if (auto* tabs = mdi_->findChild<QTabBar*>()) {
-        tabs->setElideMode(Qt::ElideMiddle);
+        tabs->setElideMode(Qt::ElideRight);
         tabs->setExpanding(false);
-        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: 420px; }"));
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: 360px; }"));
+    }
+    updateTabTexts();
+}
+
+void CMainFrame::updateTabTexts() {
+    // Titles hold full paths: a tab shows the file's name in their place, the whole title as its
+    // tooltip.
+    auto* tabs = mdi_->viewMode() == QMdiArea::TabbedView ? mdi_->findChild<QTabBar*>() : nullptr;
+    if (!tabs) return;
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < tabs->count() && i < windows.size(); ++i) {
+        QString text = windows[i]->windowTitle();
+        if (auto* r = qobject_cast<ResultSubWindow*>(windows[i])) {
+            const QString file = str(r->document().resultFile);
+            if (!file.isEmpty()) text.replace(file, QFileInfo(file).fileName());
+        }
+        tabs->setTabText(i, text);
+        tabs->setTabToolTip(i, windows[i]->windowTitle());
     }
 }
 
@@ -698,6 +723,7 @@ void CMainFrame::projectsChanged() {
 }
 
 void CMainFrame::subWindowActivated(QMdiSubWindow* window) {
+    updateTabTexts();
     const bool printable = currentProject() || window;
     for (QAction* a : {actions_.print, actions_.printPreview}) {
         a->setVisible(printable);
@@ -897,7 +923,7 @@ void CMainFrame::showManual() {
                         frontend::MessageIcon::Information);
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) return;
+    if (openInBrowser(QUrl::fromLocalFile(manual))) return;
     // No browser could be started: the manual in a window of this program.
     if (!manualViewer_) {
         auto* viewer = new QTextBrowser;

@@ -5,6 +5,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -172,6 +174,8 @@ public:
     QStringList manualCandidates() const;
     // Help Topics: the manual in the desktop's browser, else in a window of this program.
     void showManual();
+    // Opens a page in the desktop's browser; false when none could be started.
+    std::function<bool(const QUrl&)> openInBrowser;
     // The manual's built-in viewer, when it is open.
     QWidget* manualViewer() const { return manualViewer_; }
     // Edit ISF file without a working editor: this program's own, which saves through a
@@ -186,6 +190,8 @@ public:
     void updateCommands();
     // The Window menu's list of open windows (rebuilt each time it opens).
     void rebuildWindowList();
+    // The result tabs' texts: each window's title with its file's name in place of the path.
+    void updateTabTexts();
     // The main window's title: the program and the current project.
     void updateTitle();
 

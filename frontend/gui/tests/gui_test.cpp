@@ -11,6 +11,9 @@
 #include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QRegularExpression>
@@ -31,6 +34,7 @@
 #include "frontend/gui/project_window.h"
 #include "frontend/gui/result_views.h"
 #include "frontend/gui/sort_grid.h"
+#include "frontend/gui/text_editor.h"
 #include "testsupport/comma_locale.h"
 #include "dialog_driver.h"
 
@@ -142,6 +146,8 @@ QList<T*> windowsOf(CMainFrame& frame) {
 }
 
 void shoot(QWidget* w, const QString& name) {
+    // Pending layouts first, as a running program would have done them before painting.
+    QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(TESSEL_BUILD_DIR "/screenshots"));
     w->grab().save(QStringLiteral(TESSEL_BUILD_DIR "/screenshots/") + name + QStringLiteral(".png"));
 }
@@ -675,7 +681,8 @@ private slots:
         QCOMPARE(up->selectedItems().size(), up->columnCount());
         QCOMPARE(up->text(up->selectedItems().first()->row(), 0), QStringLiteral("1"));
         QCOMPARE(rowTexts(low, 0), (QStringList{"8", "10", "12", "1", "2"}));
-        shoot(rules, QStringLiteral("rules-window"));
+        frame.mdiArea()->setActiveSubWindow(rules);
+        shoot(&frame, QStringLiteral("rules-window"));
 
         // Reclassify the original file: the confusion matrix comes up.
         const ItemId rulesItem = childOf(p, root, base + "rls");
@@ -784,7 +791,7 @@ private slots:
         const QString accuracy = summary->accuracyLabel()->text();
         QVERIFY2(accuracy.startsWith(QStringLiteral("Overall accuracy: ")), qPrintable(accuracy));
         QVERIFY(summary->closeButton());
-        shoot(summary, QStringLiteral("cross-validation-summary"));
+        shoot(&frame, QStringLiteral("cross-validation-summary"));
         // Printable: the whole summary goes to the page.
         QVERIFY(summary->html().contains(QStringLiteral("<h3>Folds</h3>")));
         QPrinter summaryPrinter;
@@ -836,6 +843,7 @@ private slots:
         QVERIFY(shown->document().kind() == tessel::frontend::ResultKind::Classification);
         frame.activateProject(reopened);
         frame.mdiArea()->setActiveSubWindow(shown);
+        shown->upper()->setCurrentCell(0, 0);  // the rules that classified the first example, below
         shoot(&frame, QStringLiteral("main-window-project"));
 
         // Removing the problem file closes its windows.
@@ -1036,6 +1044,209 @@ private slots:
         reclassify();
         QVERIFY(!QFileInfo::exists(trace));
         QCOMPARE(driver.unexpected, QStringList());
+    }
+
+    // The project pane is a dock that keeps its place between runs; the Window menu lists the
+    // project and every result window.
+    void dockLayoutIsKeptAndTheWindowMenuListsWindows() {
+        QDir dir(work_.filePath(QStringLiteral("dock layout")));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        const QString isf = dir.filePath(QStringLiteral("students.isf"));
+        QVERIFY(QFile::copy(students_, isf));
+        {
+            CMainFrame frame;
+            frame.resize(1000, 700);
+            frame.show();
+            useBuiltModules(frame);
+            CChildFrame* p = frame.openFile(isf);
+            QVERIFY(p);
+            QCOMPARE(int(p->tree().roots().size()), 1);
+            DialogDriver driver;
+            driver.then(level(QStringLiteral("1")));
+            command(frame, p, p->tree().roots().front(), Command::CalculateApproximations);
+            wait(driver);
+            frame.rebuildWindowList();
+            QStringList entries;
+            for (QAction* a : frame.menus().window->actions()) entries << a->text();
+            QVERIFY2(entries.contains(QStringLiteral("&1 Project ") + p->windowTitle()), qPrintable(entries.join("|")));
+            QVERIFY2(entries.filter(QRegularExpression(QStringLiteral("^&2 Approximations: "))).size() == 1,
+                     qPrintable(entries.join("|")));
+            // Its command shows the window again.
+            frame.mdiArea()->setActiveSubWindow(nullptr);
+            frame.menus().window->actions().last()->trigger();
+            QVERIFY(qobject_cast<CApproximationFrame*>(frame.mdiArea()->activeSubWindow()));
+            // Moved to the right and saved on closing.
+            frame.addDockWidget(Qt::RightDockWidgetArea, frame.projectDock());
+            frame.actions().tile->trigger();
+            QCOMPARE(frame.mdiArea()->viewMode(), QMdiArea::SubWindowView);
+            QVERIFY(frame.close());
+        }
+        CMainFrame again;
+        again.restoreLayout();
+        QCOMPARE(again.dockWidgetArea(again.projectDock()), Qt::RightDockWidgetArea);
+        QCOMPARE(again.mdiArea()->viewMode(), QMdiArea::SubWindowView);
+        QVERIFY(!again.actions().tabbed->isChecked());
+        again.actions().tabbed->trigger();
+        QCOMPARE(again.mdiArea()->viewMode(), QMdiArea::TabbedView);
+        again.addDockWidget(Qt::LeftDockWidgetArea, again.projectDock());
+        again.saveLayout();
+    }
+
+    // The approximations' fourth view keeps its seven rows per union whatever heading is clicked;
+    // the dominating sets still sort by example and by class.
+    void gridsSortOnlyWhereOrderMeansSomething() {
+        CMainFrame frame;
+        frame.show();
+        useBuiltModules(frame);
+        QDir dir(work_.filePath(QStringLiteral("sorting")));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        const QString isf = dir.filePath(QStringLiteral("students.isf"));
+        QVERIFY(QFile::copy(students_, isf));
+        DialogDriver driver;
+        CChildFrame* p = frame.newProject();
+        const ItemId rules = approximationsAndRules(frame, p, driver, isf);
+        QVERIFY(rules != 0);
+        auto* apx = windowsOf<CApproximationFrame>(frame).value(0);
+        QVERIFY(apx);
+        CSortGridCtrl* g = apx->view();
+        QCOMPARE(apx->mode(), int(ApproximationMode::Approximations));
+        auto all = [](CSortGridCtrl* grid) {
+            QStringList rows;
+            for (int r = 0; r < grid->rowCount(); ++r) rows << rowOf(grid, r).join(' ');
+            return rows;
+        };
+        const QStringList before = all(g);
+        for (int c = 0; c < g->columnCount(); ++c) {
+            emit g->horizontalHeader()->sectionClicked(c);
+            QCOMPARE(all(g), before);
+        }
+        apx->modeAction(int(ApproximationMode::DominanceMatrix))->trigger();
+        const QStringList matrix = all(g);
+        emit g->horizontalHeader()->sectionClicked(3);
+        QCOMPARE(all(g), matrix);
+        apx->modeAction(int(ApproximationMode::DominatingSets))->trigger();
+        emit g->horizontalHeader()->sectionClicked(0);
+        emit g->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(g->text(0, 0), QString::number(g->rowCount()));  // descending by example
+        const QStringList sets = all(g);
+        emit g->horizontalHeader()->sectionClicked(4);  // a member of a set: no order of its own
+        QCOMPARE(all(g), sets);
+        // The rules' list of covered examples does not sort; their confidence does.
+        auto* rulesWindow = windowsOf<CRulesFrame>(frame).value(0);
+        QVERIFY(rulesWindow);
+        QCOMPARE(rulesWindow->upper()->sortKind(5), CSortGridCtrl::Unsorted);
+        QCOMPARE(rulesWindow->upper()->sortKind(3), CSortGridCtrl::Real);
+        QCOMPARE(driver.unexpected, QStringList());
+        mdiCloseAll(frame);
+    }
+
+    // Without a browser the manual opens in a window of the program; without a working editor the
+    // table opens in the built-in editor, which saves it whole; each says what was tried.
+    void manualAndEditorFallBackToBuiltInWindows() {
+        CMainFrame frame;
+        frame.show();
+        useBuiltModules(frame);
+        QStringList asked;
+        frame.openInBrowser = [&](const QUrl& url) {
+            asked << url.toLocalFile();
+            return false;
+        };
+        frame.actions().helpTopics->trigger();
+        QCOMPARE(asked, QStringList{frame.manualPath()});
+        auto* viewer = qobject_cast<QTextBrowser*>(frame.manualViewer());
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->toPlainText().size() > 100);
+        QVERIFY(frame.statusBar()->currentMessage().contains(frame.manualPath()));
+        viewer->close();
+
+        QDir dir(work_.filePath(QStringLiteral("edit me")));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        const QString isf = dir.filePath(QStringLiteral("students.isf"));
+        QVERIFY(QFile::copy(students_, isf));
+        QVERIFY(QFile::setPermissions(isf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        CChildFrame* p = frame.newProject();
+        p->commands().addProblemFileIfNew(isf.toStdString());
+        const ItemId root = p->tree().roots().front();
+        struct Case {
+            const char* editor;
+            const char* said;
+        } cases[] = {
+            {"/no/such/editor", "the editor \"/no/such/editor\" could not be started."},
+            {"/bin/false", "the editor \"/bin/false\" ended with exit code 1."},
+        };
+        for (const Case& c : cases) {
+            frame.paths().editor = c.editor;
+            command(frame, p, root, Command::EditIsfFile);
+            TextFileEditor* editor = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((editor = [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* e = qobject_cast<TextFileEditor*>(w); e && e->isVisible()) return e;
+                return static_cast<TextFileEditor*>(nullptr);
+            }()) != nullptr, 5000);
+            QCOMPARE(editor->path(), isf);
+            QVERIFY2(frame.infoBar()->content().contains(QString::fromLatin1(c.said)), qPrintable(frame.infoBar()->content()));
+            QVERIFY(editor->edit()->toPlainText().contains(QStringLiteral("**ATTRIBUTES")));
+            editor->edit()->moveCursor(QTextCursor::End);
+            editor->edit()->insertPlainText(QStringLiteral("\n"));
+            QVERIFY(editor->save());
+            QVERIFY(!editor->edit()->document()->isModified());
+            editor->close();
+            QTRY_VERIFY(!editor->isVisible());
+        }
+        QFile saved(isf);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().endsWith("\n\n\n"));
+        // Saved through a file beside it: its permissions stay, nothing is left beside it.
+        QCOMPARE(QFile::permissions(isf) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions(QFileDevice::ReadGroup));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("students.isf")});
+        mdiCloseAll(frame);
+    }
+
+    // brax FILE.brx opens the project; brax FILE.isf starts one with the table; --help and
+    // --version answer without a window.
+    void braxCommandLine() {
+        const QString brax = QStringLiteral(TESSEL_BIN_DIR "/brax");
+        for (const auto& [option, expected] : {std::pair{"--help", "Usage: brax [FILE.brx | FILE.isf]"},
+                                               std::pair{"--version", "brax 1.02"}}) {
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            env.remove(QStringLiteral("DISPLAY"));
+            run.setProcessEnvironment(env);
+            run.start(brax, {QString::fromLatin1(option)});
+            QVERIFY(run.waitForFinished(20000));
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY2(run.readAllStandardOutput().startsWith(expected), option);
+        }
+
+        // A project saved here, opened by the program: it lands first in the recent files.
+        QDir dir(work_.filePath(QStringLiteral("command line")));
+        QVERIFY(dir.mkpath(QStringLiteral("config")));
+        const QString isf = dir.filePath(QStringLiteral("students.isf"));
+        QVERIFY(QFile::copy(students_, isf));
+        const QString brx = dir.filePath(QStringLiteral("students project.brx"));
+        {
+            CMainFrame frame;
+            CChildFrame* p = frame.openFile(isf);
+            QVERIFY(p);
+            QCOMPARE(p->tree().text(p->tree().roots().front()), isf.toStdString());
+            QString error;
+            QVERIFY(p->save(brx, error));
+            mdiCloseAll(frame);
+        }
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        run.setProcessEnvironment(env);
+        run.start(brax, {brx});
+        QVERIFY(run.waitForStarted(20000));
+        const QString conf = dir.filePath(QStringLiteral("config/BRAX/BRAX.conf"));
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString() == brx, 20000);
+        run.kill();
+        run.waitForFinished(5000);
     }
 
     // Qt sets the C library's locale from the environment. Under a locale whose decimal mark is a
