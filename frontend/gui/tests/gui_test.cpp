@@ -1,6 +1,7 @@
 // The front-end driven as a person would: menus, tree, dialogs answered as they come up, and the
 // grids of the result windows read back. Runs on the offscreen platform.
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
@@ -937,7 +938,11 @@ private slots:
 
         // Save with a result window active saves the project activated last.
         const QString brx = dir.filePath(QStringLiteral("forwarded.brx"));
-        driver.then(chooseFile(brx));
+        QString startFolder;
+        driver.then([&](QWidget* w) {
+            if (auto* d = qobject_cast<QFileDialog*>(w)) startFolder = d->directory().absolutePath();
+            chooseFile(brx)(w);
+        });
         frame.mdiArea()->setActiveSubWindow(shown);
         // With a result window active, the Project and Method menus stay.
         QVERIFY(frame.projectMenuShown());
@@ -948,6 +953,10 @@ private slots:
         wait(driver);
         QVERIFY(QFileInfo::exists(brx));
         QCOMPARE(p->fileName, brx);
+        // The dialog started in the table's folder; the titles follow the new name.
+        QCOMPARE(startFolder, QFileInfo(isf).absolutePath());
+        QCOMPARE(p->windowTitle(), QStringLiteral("forwarded.brx"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("forwarded.brx - BRAX"));
         QCOMPARE(driver.unexpected, QStringList());
     }
 
