@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "discretisator/replace_file.h"
+#include "system/files.h"
 
 namespace tessel::gui {
 
