@@ -93,6 +93,18 @@ std::string isfHeaderText(const std::vector<Attribute>& attributes) {
     return s;
 }
 
+std::string isfExampleRowsText(const std::vector<std::vector<std::string>>& rows) {
+    std::string text = "**EXAMPLES\n";
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c) text += ' ';
+            text += row[c];
+        }
+        text += '\n';
+    }
+    return text + "**END\n";
+}
+
 bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes) { return put(out, isfHeaderText(attributes)); }
 
 bool writeIsfFoldExamples(std::FILE* learning, std::FILE* testing, const std::vector<Example>& examples,

@@ -1,8 +1,9 @@
 // The ISF writer: turns a table held in memory back into ISF text (the fold files, the discretised
-// table).
+// table, imported tables).
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "infotable/information_table.h"
@@ -13,6 +14,9 @@ namespace tessel {
 // the decision (the last active decision attribute, else the first attribute), and the blank line
 // that ends them.
 std::string isfHeaderText(const std::vector<Attribute>& attributes);
+// The **EXAMPLES section from cells already in their written form ("?" for a missing one): an
+// example per line, its cells separated by blanks; then **END.
+std::string isfExampleRowsText(const std::vector<std::vector<std::string>>& rows);
 
 // Each returns false when the file could not be written (a full disk, a closed stream).
 bool writeIsfHeader(std::FILE* out, const std::vector<Attribute>& attributes);

@@ -200,12 +200,11 @@ std::string headline(ResultKind kind, const std::string& resultFile, const std::
             if (testTable.empty() || !doc.openClassification(testTable, rulesFile, resultFile, ui)) return {};
             fe::ConfusionMatrix m(doc.classNames());
             m.accumulate(doc.classification, doc.originalClasses());
-            const int n = m.sampleSize();
-            if (n == 0) return "no example classified";
-            const double correct = n - m.incorrect() - m.unclassified();
-            return "accuracy " + formatFixed(100.0 * correct / n, 2) + "% of " + plural(n, "example", "examples") +
-                   " (" + formatGeneral(correct) + " correct, " + formatGeneral(m.incorrect()) + " incorrect, " +
-                   std::to_string(m.unclassified()) + " unclassified)";
+            const fe::ConfusionSummary s = fe::summarize(m);
+            if (s.sampleSize == 0) return "no example classified";
+            return "accuracy " + fe::percentText(s.accuracy) + " of " + plural(s.sampleSize, "example", "examples") +
+                   " (" + formatGeneral(s.correct) + " correct, " + formatGeneral(s.incorrect) + " incorrect, " +
+                   std::to_string(s.unclassified) + " unclassified)";
         }
         case ResultKind::Folds:
         case ResultKind::Table: return {};
