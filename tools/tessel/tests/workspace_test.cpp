@@ -49,7 +49,7 @@ void expectOnlyTablesAndResults(const fs::path& folder) {
     }
 }
 
-// A result file from a heading on: without the header that names the files it was made from.
+// A result file from a heading on: without the date and the names of the files it was made from.
 std::string from(const fs::path& file, const std::string& heading) {
     const std::string text = readFile(file);
     const size_t at = text.find(heading);
@@ -180,7 +180,7 @@ TEST(Workspace, ProjectRunsOfTwoProcessesInOneFolderGiveWhatEachGivesAlone) {
     for (const char* name : {"a", "b"}) {
         SCOPED_TRACE(name);
         const fs::path shared = dir / "shared";
-        EXPECT_EQ(readFile(shared / (std::string(name) + ".apx")), readFile(dir / "alone" / "a.apx"));
+        EXPECT_EQ(from(shared / (std::string(name) + ".apx"), "Format:"), from(dir / "alone" / "a.apx", "Format:"));
         EXPECT_EQ(from(shared / (std::string(name) + ".rls"), "[RULES]"), from(dir / "alone" / "a.rls", "[RULES]"));
         EXPECT_EQ(classifications(shared / (std::string(name) + ".cls")), classifications(dir / "alone" / "a.cls"));
     }
