@@ -54,21 +54,15 @@ int wouldReplaceTable(const std::string& name) {
     return kExitFailure;
 }
 
-// Free bytes for a file that will be created or replaced: what the file system offers plus what the
-// old file holds now; no value when the file system cannot say.
+// Free bytes for a file that will be created or replaced (the new file is written beside the old one,
+// which keeps its room until the new one is complete); no value when the file system cannot say.
 std::optional<uint64_t> spaceFor(const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path path(name);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     struct statvfs info {};
     if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    uint64_t free = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        const uintmax_t old = fs::file_size(path, ec);
-        if (!ec) free += old;
-    }
-    return free;
+    return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
 }
 
 // An upper bound of everything but the cones and the report's matrix: each example number is

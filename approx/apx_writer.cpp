@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "system/files.h"
 #include "infotable/apx_extension.h"
 #include "infotable/numbers.h"
 
@@ -265,11 +266,9 @@ bool writeApx(std::FILE* out, const ApxContent& content, bool report) {
 }
 
 bool writeApxFile(const std::string& fileName, const ApxContent& content, bool report) {
-    std::FILE* out = std::fopen(fileName.c_str(), "w");
-    if (!out) return false;
-    bool ok = writeApx(out, content, report);
-    ok = std::fclose(out) == 0 && ok;
-    return ok;
+    // Written beside and renamed once complete: an APX file cut short is never left under the name.
+    FileReplacement file(fileName);
+    return file.stream() && writeApx(file.stream(), content, report) && file.commit();
 }
 
 std::string renderApx(const ApxContent& content, bool report) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "system/files.h"
 #include "infotable/isf_writer.h"
 
 namespace tessel::foldtest {
@@ -70,23 +71,24 @@ FoldFileNames foldFileNames(const std::string& base, int n, int k) {
 
 bool writeFold(const InformationTable& table, const std::vector<int>& folds, int k, const FoldFileNames& names,
                std::string& error) {
-    std::FILE* learning = std::fopen(names.learning.c_str(), "w");
+    // Each file is written beside its name and renamed once complete: a fold file cut short is never
+    // left under the name.
+    FileReplacement learningFile(names.learning);
+    std::FILE* learning = learningFile.stream();
     if (!learning) {
         error = "Cannot create file: " + names.learning;
         return false;
     }
-    std::FILE* testing = std::fopen(names.testing.c_str(), "w");
+    FileReplacement testingFile(names.testing);
+    std::FILE* testing = testingFile.stream();
     if (!testing) {
-        std::fclose(learning);
         error = "Cannot create file: " + names.testing;
         return false;
     }
-    bool ok = writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
-              writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
-              writeIsfEnd(learning) && writeIsfEnd(testing);
-    const bool learningClosed = std::fclose(learning) == 0;
-    const bool testingClosed = std::fclose(testing) == 0;
-    if (!ok || !learningClosed || !testingClosed) {
+    const bool ok = writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
+                    writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
+                    writeIsfEnd(learning) && writeIsfEnd(testing);
+    if (!ok || !learningFile.commit() || !testingFile.commit()) {
         error = "Cannot write files: " + names.learning + ", " + names.testing;
         return false;
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -60,7 +61,7 @@ void writeFile(const fs::path& file, const std::string& content) {
 }
 
 RunResult run(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir,
-              const std::string& input, size_t addressSpaceLimit) {
+              const std::string& input, size_t addressSpaceLimit, size_t fileSizeLimit) {
     RunResult result;
     int outPipe[2], errPipe[2], inPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
@@ -78,6 +79,11 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args, con
         if (addressSpaceLimit != 0) {
             const rlimit limit{addressSpaceLimit, addressSpaceLimit};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        if (fileSizeLimit != 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec: a write past the limit fails with EFBIG
         }
         std::vector<std::string> argv{program.string()};
         argv.insert(argv.end(), args.begin(), args.end());

@@ -35,9 +35,12 @@ struct RunResult {
 };
 
 // Runs a program with the given arguments (not through a shell) in the given working folder; a
-// non-zero addressSpaceLimit caps the program's address space (in bytes), as "prlimit --as" does.
+// non-zero addressSpaceLimit caps the program's address space (in bytes), as "prlimit --as" does, and
+// a non-zero fileSizeLimit caps the size of every file it writes (in bytes, as a full disk would stop
+// it: a write past the limit fails with EFBIG, the signal it would raise is ignored).
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
-              const std::filesystem::path& workDir, const std::string& input = {}, size_t addressSpaceLimit = 0);
+              const std::filesystem::path& workDir, const std::string& input = {}, size_t addressSpaceLimit = 0,
+              size_t fileSizeLimit = 0);
 
 // Full path of a program of the suite in the build's bin folder.
 std::filesystem::path program(const std::string& name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "system/files.h"
 #include "infotable/format.h"
 #include "infotable/numbers.h"
 
@@ -131,7 +132,10 @@ std::string formatRls(RlsLayout layout, const std::vector<std::string>& argument
 
 bool writeRls(const std::string& fileName, RlsLayout layout, const std::vector<std::string>& arguments,
               long long seconds, const RuleList& rules) {
-    std::FILE* f = std::fopen(fileName.c_str(), "w");
+    // Written beside and renamed once complete (out of memory half way included): a rule file cut
+    // short is never left under the name.
+    FileReplacement file(fileName);
+    std::FILE* f = file.stream();
     if (!f) return false;
     // Written in pieces of about a megabyte: the text of a large rule set runs to gigabytes.
     constexpr size_t kPiece = size_t{1} << 20;
@@ -142,19 +146,11 @@ bool writeRls(const std::string& fileName, RlsLayout layout, const std::vector<s
     };
     std::string out;
     out.reserve(kPiece + 4096);
-    try {
-        emitRls(layout, arguments, seconds, rules, out, [&](std::string& text) {
-            if (text.size() >= kPiece) flush(text);
-        });
-    } catch (...) {
-        // Out of memory half way: leave no truncated rule file behind.
-        std::fclose(f);
-        std::remove(fileName.c_str());
-        throw;
-    }
+    emitRls(layout, arguments, seconds, rules, out, [&](std::string& text) {
+        if (text.size() >= kPiece) flush(text);
+    });
     flush(out);
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return ok && file.commit();
 }
 
 std::string mincoverRlsName(std::string_view isfName) {

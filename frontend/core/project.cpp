@@ -289,6 +289,7 @@ bool CProjectDoc::deserialize(const std::string& bytes, std::string& error) {
 }
 
 bool CProjectDoc::save(const std::string& fileName, std::string& error) const {
+    // Written beside and renamed once complete: the project file on the disk is always a whole one.
     if (replaceFile(fileName, serialize())) return true;
     error = "Cannot save " + fileName + ": " + std::strerror(errno);
     return false;

@@ -1,7 +1,9 @@
 #include "rules/mincover/mincover_run.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <strings.h>
 
@@ -86,8 +88,12 @@ int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& a
     RuleList rules = program.induce(header, examples, unions, certain, certain ? level : 1.0, out);
     const std::time_t end = std::time(nullptr);
 
-    if (!writeRls(mincoverRlsName(args[0]), program.layout, args, static_cast<long long>(end - start), rules)) {
+    const std::string rlsName = mincoverRlsName(args[0]);
+    if (!writeRls(rlsName, program.layout, args, static_cast<long long>(end - start), rules)) {
+        const int reason = errno;
         std::fputs("Could not open output file for writing.\n", out);
+        std::fflush(out);
+        std::fprintf(err, "Cannot write file %s: %s\n", rlsName.c_str(), std::strerror(reason));
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -260,9 +261,13 @@ int runOmnirule(const std::vector<std::string>& arguments) {
     std::fflush(stdout);
 
     // A rule file that cannot be written must not pass for a successful run (its exit code is 1).
-    if (!writeRls(resultNameBeside(arguments[0], "rls"), RlsLayout::Omnirule, arguments,
-                  static_cast<long long>(std::difftime(finished, started)), rules)) {
+    const std::string rlsName = resultNameBeside(arguments[0], "rls");
+    if (!writeRls(rlsName, RlsLayout::Omnirule, arguments, static_cast<long long>(std::difftime(finished, started)),
+                  rules)) {
+        const int reason = errno;
         std::fputs("Could not open output file for writing.\n", stdout);
+        std::fflush(stdout);
+        std::fprintf(stderr, "Cannot write file %s: %s\n", rlsName.c_str(), std::strerror(reason));
         return -1;
     }
     return result;
