@@ -11,7 +11,8 @@ bin="${1:-}"
 out="$here/corpus"
 mkdir -p "$out"
 for t in isf_reader stream_reader rls_reader cls_reader rdx_reader brx_reader apx_reader_frontend dsc_reader \
-         approx_cmdline foldtest_cmdline mincover_apx omnirule_apx omnirule_cmdline csv_import cv_options; do
+         approx_cmdline foldtest_cmdline mincover_apx omnirule_apx omnirule_cmdline csv_import cv_options \
+         domlem_cmdline; do
   mkdir -p "$out/$t"
 done
 
@@ -86,6 +87,10 @@ printf 't.isf\n--level\n1,0.9,0.8\n--rules\nmincover,domlem\n--repeat\n5\n--jobs
 printf 'a b.isf\n--folds\n5\n--seed\n42\n--format\njson\n-o\nr.json\n--verbose' | add cv_options
 printf 't.isf\n--rules\nomnirule\n--length\n2,3\n--strength\n0,10\n--scheme\nscore,coverage,interval,simple' | add cv_options
 printf 't.isf\n--rule-type\ncertain,possible\n--project\np.brx\n--keep-traces\n--format\ncsv' | add cv_options
+printf 't.isf\nt.apx\ncertain\n1\n' | add domlem_cmdline
+printf 't.isf\nt08.apx\nCERTAIN\n 0.8e0\n' | add domlem_cmdline
+printf 't.isf\nt08.apx\npossible\n' | add domlem_cmdline
+printf './t.isf\nt.apx\ncertain\n.5\n' | add domlem_cmdline
 
 # Data to import: a first byte that chooses the format and options (see the target), then the file.
 # A few small files of both formats, and the first lines of the CSV tables beside the project.

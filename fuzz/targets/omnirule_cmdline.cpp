@@ -4,14 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessel::fuzz::enterWorkFolder();
-    std::vector<std::string> args;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        args.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = tessel::fuzz::argumentLines(data, size);
     (void)tessel::scanOmniruleArguments(args);
     return 0;
 }
