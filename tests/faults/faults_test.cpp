@@ -324,23 +324,27 @@ TEST_P(Faults, KilledAnywhereLeavesEveryFileWhole) {
     EXPECT_GE(stoppedMidway, kPoints / 2) << c.name << ": the run took " << seconds_ << " s";
 }
 
-// A full disk (every file capped at half the size of the smallest result): the program ends with a
-// failure code and a message naming the file it could not write, and leaves the folder as it was (a
-// result already complete and renamed may stay).
+// A full disk, at the first byte (the scratch files fail) and half way through the smallest result:
+// the program ends with a failure code and a message naming the file it could not write, and leaves
+// the folder as it was (a result already complete and renamed may stay).
 TEST_P(Faults, FullDiskIsReportedAndLeavesEveryFileWhole) {
     const Case& c = GetParam();
     size_t smallest = SIZE_MAX;
     for (const auto& [name, content] : complete_) smallest = std::min(smallest, content.size());
     ASSERT_GT(smallest, 1000u);
-    restore(folder(), before_);
-    const auto r = tessel::test::run(program(c.program), c.args, folder(), {}, 0, smallest / 2);
-    EXPECT_NE(r.exitCode, c.success) << c.name << ": " << r.out << r.err;
-    EXPECT_NE(r.exitCode, -1) << c.name << ": ended by a signal";
-    bool named = false;
-    for (const std::string& out : c.outputs) named = named || (r.out + r.err).find(out) != std::string::npos;
-    EXPECT_TRUE(named) << c.name << ": the message names no result file:\n" << r.out << r.err;
-    EXPECT_TRUE(checkFolder(c, folder(), before_, complete_, "a full disk").empty())
-        << c.name << ": a full disk left a hidden file";
+    for (const size_t limit : {size_t{1}, smallest / 2}) {
+        restore(folder(), before_);
+        const std::string when = "a full disk at " + std::to_string(limit) + " bytes";
+        const auto r = tessel::test::run(program(c.program), c.args, folder(), {}, 0, limit);
+        EXPECT_NE(r.exitCode, c.success) << c.name << ", " << when << ": " << r.out << r.err;
+        EXPECT_NE(r.exitCode, -1) << c.name << ", " << when << ": ended by a signal";
+        bool named = false;
+        for (const std::string& out : c.outputs) named = named || (r.out + r.err).find(out) != std::string::npos;
+        for (const std::string& out : kScratch) named = named || (r.out + r.err).find(out) != std::string::npos;
+        EXPECT_TRUE(named) << c.name << ", " << when << ": the message names no file:\n" << r.out << r.err;
+        EXPECT_TRUE(checkFolder(c, folder(), before_, complete_, when).empty())
+            << c.name << ", " << when << ": left a hidden file";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Faults, ::testing::ValuesIn(cases()),
