@@ -88,7 +88,7 @@ bool writeFold(const InformationTable& table, const std::vector<int>& folds, int
     const bool ok = writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
                     writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
                     writeIsfEnd(learning) && writeIsfEnd(testing);
-    if (!ok || !learningFile.commit() || !testingFile.commit()) {
+    if (!ok || !testingFile.commit() || !learningFile.commit()) {
         error = "Cannot write files: " + names.learning + ", " + names.testing;
         return false;
     }
@@ -97,9 +97,11 @@ bool writeFold(const InformationTable& table, const std::vector<int>& folds, int
 
 bool writeFoldFiles(const InformationTable& table, const std::vector<int>& folds, int n, const std::string& base,
                     std::string& error) {
-    for (int k = 1; k <= n; ++k)
+    // The first learning file is the one the front-end watches to tell a new set of folds from an
+    // older one: it is written last, so that once it is new every other fold file is new as well.
+    for (int k = 2; k <= n; ++k)
         if (!writeFold(table, folds, k, foldFileNames(base, n, k), error)) return false;
-    return true;
+    return n < 1 || writeFold(table, folds, 1, foldFileNames(base, n, 1), error);
 }
 
 }  // namespace tessel::foldtest
