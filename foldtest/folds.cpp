@@ -69,39 +69,62 @@ FoldFileNames foldFileNames(const std::string& base, int n, int k) {
     return {stem + part + "_l" + extension, stem + part + "_t" + extension};
 }
 
+namespace {
+
+// One fold's two files, written beside their names; they replace the old files on commit().
+class FoldFiles {
+public:
+    explicit FoldFiles(const FoldFileNames& names) : names_(names), learning_(names.learning), testing_(names.testing) {}
+
+    bool write(const InformationTable& table, const std::vector<int>& folds, int k, std::string& error) {
+        if (!learning_.stream() || !testing_.stream()) {
+            error = "Cannot create file: " + (learning_.stream() ? names_.testing : names_.learning);
+            return false;
+        }
+        std::FILE* learning = learning_.stream();
+        std::FILE* testing = testing_.stream();
+        if (writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
+            writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
+            writeIsfEnd(learning) && writeIsfEnd(testing))
+            return true;
+        error = "Cannot write files: " + names_.learning + ", " + names_.testing;
+        return false;
+    }
+
+    // The learning file last: see writeFoldFiles.
+    bool commit(std::string& error) {
+        if (testing_.commit() && learning_.commit()) return true;
+        error = "Cannot write files: " + names_.learning + ", " + names_.testing;
+        return false;
+    }
+
+private:
+    FoldFileNames names_;
+    FileReplacement learning_;
+    FileReplacement testing_;
+};
+
+}  // namespace
+
 bool writeFold(const InformationTable& table, const std::vector<int>& folds, int k, const FoldFileNames& names,
                std::string& error) {
     // Each file is written beside its name and renamed once complete: a fold file cut short is never
     // left under the name.
-    FileReplacement learningFile(names.learning);
-    std::FILE* learning = learningFile.stream();
-    if (!learning) {
-        error = "Cannot create file: " + names.learning;
-        return false;
-    }
-    FileReplacement testingFile(names.testing);
-    std::FILE* testing = testingFile.stream();
-    if (!testing) {
-        error = "Cannot create file: " + names.testing;
-        return false;
-    }
-    const bool ok = writeIsfHeader(learning, table.attributes) && writeIsfHeader(testing, table.attributes) &&
-                    writeIsfFoldExamples(learning, testing, table.examples, table.attributes, folds, k) &&
-                    writeIsfEnd(learning) && writeIsfEnd(testing);
-    if (!ok || !testingFile.commit() || !learningFile.commit()) {
-        error = "Cannot write files: " + names.learning + ", " + names.testing;
-        return false;
-    }
-    return true;
+    FoldFiles files(names);
+    return files.write(table, folds, k, error) && files.commit(error);
 }
 
 bool writeFoldFiles(const InformationTable& table, const std::vector<int>& folds, int n, const std::string& base,
                     std::string& error) {
+    if (n < 1) return true;
     // The first learning file is the one the front-end watches to tell a new set of folds from an
-    // older one: it is written last, so that once it is new every other fold file is new as well.
+    // older one: the first fold is written first but replaces its old files last, so that once the
+    // first learning file is new every other fold file is new as well.
+    FoldFiles first(foldFileNames(base, n, 1));
+    if (!first.write(table, folds, 1, error)) return false;
     for (int k = 2; k <= n; ++k)
         if (!writeFold(table, folds, k, foldFileNames(base, n, k), error)) return false;
-    return n < 1 || writeFold(table, folds, 1, foldFileNames(base, n, 1), error);
+    return first.commit(error);
 }
 
 }  // namespace tessel::foldtest
