@@ -21,24 +21,14 @@ namespace tessel {
 
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitRejected = 255;  // -1 as the system reports it
-
 constexpr const char* kUsage =
     "Usage:\napprox [path]file1.isf [[path]file2.isf] [-l confidence level] [-r [report_file]] "
     "[-d decision_attribute] [-o [output_file]] [-n]\n";
 
-void outOfMemory() {
-    // No allocation here: the heap is what failed.
-    std::fputs("Out of memory!\n", stdout);
-    std::fflush(stdout);
-    std::_Exit(kExitFailure);
-}
-
-int cannotCreate(const std::string& name) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot create file %s: %s\n", name.c_str(), std::strerror(errno));
-    return kExitFailure;
+ApproxExit cannotCreate(const std::string& name, Console console) {
+    std::fflush(console.out);
+    std::fprintf(console.err, "Cannot create file %s: %s\n", name.c_str(), std::strerror(errno));
+    return ApproxExit::Failure;
 }
 
 // A result name can name the table itself (a table called "t.apx" or "t.err", or "-o" given the
@@ -48,10 +38,10 @@ bool isTheTable(const std::string& name, const std::string& table) {
     return std::filesystem::equivalent(name, table, ec) && !ec;
 }
 
-int wouldReplaceTable(const std::string& name) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot write %s: it is the table being read\n", name.c_str());
-    return kExitFailure;
+ApproxExit wouldReplaceTable(const std::string& name, Console console) {
+    std::fflush(console.out);
+    std::fprintf(console.err, "Cannot write %s: it is the table being read\n", name.c_str());
+    return ApproxExit::Failure;
 }
 
 // Free bytes for a file that will be created or replaced (the new file is written beside the old one,
@@ -91,13 +81,12 @@ std::string megabytes(uint64_t bytes) {
 
 // Writes the arguments to the scratch file and scans them back; false when a scratch file cannot be
 // made.
-bool scanArguments(int argc, char** argv, ApproxCommandLine& commandLine) {
+bool scanArguments(const Arguments& given, ApproxCommandLine& commandLine) {
     std::FILE* arguments = std::fopen("wejscie.lex", "w");
     if (!arguments) return false;
-    for (int i = 1; i < argc; ++i) {
+    for (std::string text : given) {
         // A line break inside an argument would split it into two arguments; a carriage return
         // keeps it one line and, being in no pattern, keeps it unrecognised.
-        std::string text = argv[i];
         for (char& c : text)
             if (c == '\n') c = '\r';
         std::fprintf(arguments, "%s\n", text.c_str());
@@ -118,30 +107,29 @@ bool scanArguments(int argc, char** argv, ApproxCommandLine& commandLine) {
 
 }  // namespace
 
-int runApprox(int argc, char** argv) {
-    std::set_new_handler(outOfMemory);
-    std::printf("Tessel approx module version %s\n", kApproxVersion);
-    if (argc < 2) {
-        std::fputs(kUsage, stdout);
-        return 0;
+ApproxExit runApprox(const Arguments& arguments, Console console) {
+    std::fprintf(console.out, "Tessel approx module version %s\n", kApproxVersion);
+    if (arguments.empty()) {
+        std::fputs(kUsage, console.out);
+        return ApproxExit::Done;
     }
 
     ApproxCommandLine commandLine;
-    if (!scanArguments(argc, argv, commandLine)) return cannotCreate("wejscie.lex or wyjscie.lex");
+    if (!scanArguments(arguments, commandLine)) return cannotCreate("wejscie.lex or wyjscie.lex", console);
     if (!commandLine.ok) {
-        std::fputs(kUsage, stdout);
-        return kExitFailure;
+        std::fputs(kUsage, console.out);
+        return ApproxExit::Failure;
     }
     if (!commandLine.firstFileGiven) {
-        std::fputs("Incorrect isf file name.\n", stdout);
-        return kExitFailure;
+        std::fputs("Incorrect isf file name.\n", console.out);
+        return ApproxExit::Failure;
     }
 
     const double level = commandLine.levelGiven ? commandLine.level : 1.0;
     // A consistency level is a share of consistent examples: anything outside (0, 1] is refused.
     if (!(level > 0.0 && level <= 1.0)) {
-        std::fputs("Consistency level must be a number between 0 and 1.\n", stdout);
-        return kExitFailure;
+        std::fputs("Consistency level must be a number between 0 and 1.\n", console.out);
+        return ApproxExit::Failure;
     }
     const std::string outputName =
         commandLine.outputGiven ? commandLine.outputFile : resultNameBeside(commandLine.firstFile, "apx");
@@ -151,19 +139,19 @@ int runApprox(int argc, char** argv) {
     IsfReader reader(IsfTextVariant::Wrapped);
     if (!reader.read(commandLine.firstFile)) {
         const std::string text = formatIsfErrors(reader.errors(), IsfTextVariant::Wrapped);
-        std::fputs(text.c_str(), stdout);
-        std::printf("Error occured while parsing file %s\n", commandLine.firstFile.c_str());
+        std::fputs(text.c_str(), console.out);
+        std::fprintf(console.out, "Error occured while parsing file %s\n", commandLine.firstFile.c_str());
         const std::string errorName = resultNameBeside(commandLine.firstFile, "err");
-        if (isTheTable(errorName, commandLine.firstFile)) return wouldReplaceTable(errorName);
+        if (isTheTable(errorName, commandLine.firstFile)) return wouldReplaceTable(errorName, console);
         std::FILE* errors = std::fopen(errorName.c_str(), "w");
-        if (!errors) return cannotCreate(errorName);
+        if (!errors) return cannotCreate(errorName, console);
         bool written = std::fwrite(text.data(), 1, text.size(), errors) == text.size();
-        if (std::fclose(errors) != 0 || !written) return cannotCreate(errorName);
-        return kExitRejected;
+        if (std::fclose(errors) != 0 || !written) return cannotCreate(errorName, console);
+        return ApproxExit::TableRejected;
     }
     const InformationTable table = reader.takeTable();
     for (const std::string& name : {outputName, reportName})
-        if (!name.empty() && isTheTable(name, commandLine.firstFile)) return wouldReplaceTable(name);
+        if (!name.empty() && isTheTable(name, commandLine.firstFile)) return wouldReplaceTable(name, console);
 
     const Dominance dominance(table);
     const std::vector<DecisionUnion> unions = buildUnions(table);
@@ -189,12 +177,12 @@ int runApprox(int argc, char** argv) {
         for (const Planned& f : files) {
             const std::optional<uint64_t> free = spaceFor(f.name);
             if (free && *free < total) {
-                std::fflush(stdout);
-                std::fprintf(stderr,
+                std::fflush(console.out);
+                std::fprintf(console.err,
                              "Not enough disk space for %s: with the dominance cones it takes about %s, "
                              "and %s are free.\nThe option -n writes the file without the cones.\n",
                              f.name.c_str(), megabytes(total).c_str(), megabytes(*free).c_str());
-                return kExitFailure;
+                return ApproxExit::Failure;
             }
         }
     }
@@ -209,11 +197,11 @@ int runApprox(int argc, char** argv) {
                        ctimeNow()};
     content.cones = cones;
 
-    if (!writeApxFile(outputName, content, reportName == outputName)) return cannotCreate(outputName);
+    if (!writeApxFile(outputName, content, reportName == outputName)) return cannotCreate(outputName, console);
     // With "-r" alone the report is the output file itself, already written in the report form.
     if (!reportName.empty() && reportName != outputName && !writeApxFile(reportName, content, true))
-        return cannotCreate(reportName);
-    return 0;
+        return cannotCreate(reportName, console);
+    return ApproxExit::Done;
 }
 
 }  // namespace tessel

@@ -21,13 +21,13 @@ std::vector<DecisionUnion> buildUnions(const InformationTable& table) {
     BitWords acc(words, 0);
     for (int t = 1; t <= K - 1; ++t) {
         for (size_t w = 0; w < words; ++w) acc[w] |= classes[static_cast<size_t>(t - 1)][w];
-        unions.push_back({t, UnionKind::Downward, preference, acc, popcount(acc)});
+        unions.push_back({t, UnionDirection::Downward, preference, acc, popcount(acc)});
     }
     std::vector<DecisionUnion> upward;
     std::fill(acc.begin(), acc.end(), 0);
     for (int t = K; t >= 2; --t) {
         for (size_t w = 0; w < words; ++w) acc[w] |= classes[static_cast<size_t>(t - 1)][w];
-        upward.push_back({t, UnionKind::Upward, preference, acc, popcount(acc)});
+        upward.push_back({t, UnionDirection::Upward, preference, acc, popcount(acc)});
     }
     unions.insert(unions.end(), upward.rbegin(), upward.rend());
     return unions;
@@ -41,14 +41,14 @@ namespace {
 
 // "At least" unions are judged on D+ and "at most" unions on D- of the decision's order.
 Cone coneOf(const DecisionUnion& u) {
-    bool upward = u.kind == UnionKind::Upward;
+    bool upward = u.direction == UnionDirection::Upward;
     if (u.preference == Preference::Cost) upward = !upward;
     return upward ? Cone::Dominating : Cone::Dominated;
 }
 
 // The classes (0-based) of a union.
 std::pair<int, int> classRange(const DecisionUnion& u, int K) {
-    return u.kind == UnionKind::Downward ? std::pair{0, u.classNumber - 1} : std::pair{u.classNumber - 1, K - 1};
+    return u.direction == UnionDirection::Downward ? std::pair{0, u.classNumber - 1} : std::pair{u.classNumber - 1, K - 1};
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::vector<UnionApproximation> computeLowerApproximations(const Dominance& domi
         const auto range = classRange(u, K);
         const int first = range.first, last = range.second;
         if (byExtremes) {
-            const bool lowest = u.kind == UnionKind::Upward;
+            const bool lowest = u.direction == UnionDirection::Upward;
             std::vector<int32_t>& extreme = extremes[cone == Cone::Dominating][lowest];
             if (extreme.empty()) extreme = dominance.extremeClasses(cone, lowest);
             forEachBit(u.members, [&](int x) {
@@ -147,7 +147,7 @@ double qualityOfSorting(const Dominance& dominance, const std::vector<DecisionUn
     if (active == 0) return 0.0;
     BitWords inBoundary(dominance.active().size(), 0);
     for (size_t i = 0; i < unions.size() && i < approximations.size(); ++i) {
-        if (unions[i].kind != UnionKind::Downward) continue;
+        if (unions[i].direction != UnionDirection::Downward) continue;
         for (size_t w = 0; w < inBoundary.size(); ++w) inBoundary[w] |= approximations[i].boundary[w];
     }
     return static_cast<double>(active - popcount(inBoundary)) / static_cast<double>(active);

@@ -10,11 +10,10 @@
 
 namespace tessel {
 
-enum class UnionKind { Downward, Upward };  // "At most" t, "At least" t
 
 struct DecisionUnion {
     int classNumber = 0;  // t, 1-based
-    UnionKind kind = UnionKind::Downward;
+    UnionDirection direction = UnionDirection::Downward;
     Preference preference = Preference::Gain;  // of the decision attribute
     BitWords members;                          // active examples of the union, by position
     int memberCount = 0;

@@ -112,7 +112,7 @@ private:
 };
 
 void putUnionTitle(OutBuffer& out, const InformationTable& table, const DecisionUnion& u) {
-    out.put(u.kind == UnionKind::Downward ? "At most " : "At least ");
+    out.put(unionDirectionText(u.direction));
     const Attribute* d = table.decisionAttribute();
     if (d && u.classNumber >= 1 && u.classNumber <= d->valueCount()) out.put(d->valueName(u.classNumber - 1));
     out.put('\n');

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -84,23 +86,35 @@ TileKind classify(const Block& rows, const Block& columns, Cone cone, int criter
 
 // Runs work(i, thread) for i in [0, count) on up to `threads` threads, this one among them; the
 // threads take indices from a shared counter, so the split never changes what work(i) computes. A
-// thread that cannot be started leaves its share to the others.
+// thread that cannot be started leaves its share to the others. What a helper throws (memory run
+// out) stops the others and is thrown again here, so the program ends as it would on one thread.
 template <class F>
 void parallelFor(size_t count, int threads, F&& work) {
     const size_t t = std::min(static_cast<size_t>(std::max(threads, 1)), count);
     std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
     auto drain = [&](size_t k) {
-        for (size_t i; (i = next.fetch_add(1)) < count;) work(i, k);
-    };
-    std::vector<std::jthread> helpers;
-    for (size_t k = 1; k < t; ++k) {
         try {
-            helpers.emplace_back(drain, k);
-        } catch (const std::system_error&) {
-            break;
+            for (size_t i; (i = next.fetch_add(1)) < count;) work(i, k);
+        } catch (...) {
+            next.store(count);
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
         }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t k = 1; k < t; ++k) {
+            try {
+                helpers.emplace_back(drain, k);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        drain(0);
     }
-    drain(0);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

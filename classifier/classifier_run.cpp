@@ -37,11 +37,11 @@ std::string banner(Scheme scheme) {
 }
 
 // A table the stream reader could not read: its message on standard error.
-bool readTable(const char* name, TableHeader& header, ExampleList& examples) {
+bool readTable(const char* name, TableHeader& header, ExampleList& examples, Console console) {
     std::optional<StreamError> error = readTableHeader(name, StreamVariant::Lenient, header);
     if (!error) error = readExampleList(name, StreamVariant::Lenient, header, examples);
     if (!error) return true;
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+    std::fprintf(console.err, "%s\n", error->message.c_str());
     return false;
 }
 
@@ -58,9 +58,9 @@ bool sameAttributes(const TableHeader& test, const TableHeader& base) {
                       });
 }
 
-int cannotWrite(const std::string& name) {
-    std::fprintf(stderr, "Cannot write file %s\n", name.c_str());
-    return -1;
+ClassifierExit cannotWrite(const std::string& name, Console console) {
+    std::fprintf(console.err, "Cannot write file %s\n", name.c_str());
+    return ClassifierExit::Failure;
 }
 
 bool closeWritten(File& file) {
@@ -104,65 +104,65 @@ void writeConfusionMatrix(TextOut& debug, const Classification& classification, 
 
 }  // namespace
 
-int runClassifier(int argc, char** argv, Scheme scheme) {
-    std::printf("%s\n", banner(scheme).c_str());
-    if (argc < 4) {
-        std::printf("Usage: classifier.exe base_ISF_file RLS_file test_ISF_file\n");
-        return -1;
+ClassifierExit runClassifier(Scheme scheme, const Arguments& arguments, Console console) {
+    std::fprintf(console.out, "%s\n", banner(scheme).c_str());
+    if (arguments.size() < 3) {
+        std::fputs("Usage: classifier.exe base_ISF_file RLS_file test_ISF_file\n", console.out);
+        return ClassifierExit::Failure;
     }
-    const char* baseName = argv[1];
-    const char* rulesName = argv[2];
-    const char* testName = argv[3];
+    const char* baseName = arguments[0].c_str();
+    const char* rulesName = arguments[1].c_str();
+    const char* testName = arguments[2].c_str();
     if (!canOpen(baseName)) {
-        std::printf("Cannot open base ISF file\n");
-        return -1;
+        std::fputs("Cannot open base ISF file\n", console.out);
+        return ClassifierExit::Failure;
     }
     if (!canOpen(rulesName)) {
-        std::printf("Cannot open RLS file\n");
-        return -1;
+        std::fputs("Cannot open RLS file\n", console.out);
+        return ClassifierExit::Failure;
     }
     if (!canOpen(testName)) {
-        std::printf("Cannot open test ISF file\n");
-        return -1;
+        std::fputs("Cannot open test ISF file\n", console.out);
+        return ClassifierExit::Failure;
     }
-    std::fflush(stdout);
+    std::fflush(console.out);
 
     TableHeader baseHeader;
     ExampleList base;
-    if (!readTable(baseName, baseHeader, base)) return -1;
+    if (!readTable(baseName, baseHeader, base, console)) return ClassifierExit::Failure;
 
     RuleSet rules;
     int status = -1;
     {
         File in(std::fopen(rulesName, "r"));
         if (!in) {
-            std::printf("Cannot open RLS file\n");
-            return -1;
+            std::fputs("Cannot open RLS file\n", console.out);
+            return ClassifierExit::Failure;
         }
         rls::ReadFailure failure;
         status = readRuleSet(in.get(), baseHeader, rules, "output.tmp", &failure);
-        if (status != 1) std::fprintf(stderr, "%s\n", rls::failureMessage(rulesName, failure).c_str());
+        if (status != 1) std::fprintf(console.err, "%s\n", rls::failureMessage(rulesName, failure).c_str());
     }
 
     TableHeader testHeader;
     ExampleList test;
-    if (!readTable(testName, testHeader, test)) return -1;
+    if (!readTable(testName, testHeader, test, console)) return ClassifierExit::Failure;
     // Examples are compared attribute by attribute with the base table's positions, and their
     // classes by the base table's value list.
     if (!sameAttributes(testHeader, baseHeader)) {
-        std::fprintf(stderr, "Test ISF file does not declare the attributes of the base ISF file\n");
-        return -1;
+        std::fprintf(console.err, "Test ISF file does not declare the attributes of the base ISF file\n");
+        return ClassifierExit::Failure;
     }
 
     const std::string clsName = resultNameAfterLastDot(testName, "cls");
-    const std::string debugName = argc > 4 ? std::string(argv[4]) : resultNameAfterLastDot(testName, "dbg");
+    const std::string debugName = arguments.size() > 3 ? arguments[3] : resultNameAfterLastDot(testName, "dbg");
     File clsFile(std::fopen(clsName.c_str(), "w"));
-    if (!clsFile) return cannotWrite(clsName);
+    if (!clsFile) return cannotWrite(clsName, console);
     // The interval scheme keeps no trace.
     File debugFile;
     if (scheme != Scheme::Interval) {
         debugFile.reset(std::fopen(debugName.c_str(), "w"));
-        if (!debugFile) return cannotWrite(debugName);
+        if (!debugFile) return cannotWrite(debugName, console);
     }
     {
         TextOut cls(clsFile.get());
@@ -172,8 +172,8 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
         cls.put("Tessel Classifier module version " + buildDate() + "\n");
         cls.put("Date: " + ctimeNow());
         cls.put("Input: ");
-        for (int i = 1; i < argc; ++i) {
-            cls.put(argv[i]);
+        for (const std::string& argument : arguments) {
+            cls.put(argument);
             cls.put(' ');
         }
         cls.put("\n\n[CLASSIFICATION]\n");
@@ -215,9 +215,15 @@ int runClassifier(int argc, char** argv, Scheme scheme) {
         }
     }
     // A result that did not reach the disk in full is not a completed run.
-    if (!closeWritten(clsFile)) return cannotWrite(clsName);
-    if (debugFile && !closeWritten(debugFile)) return cannotWrite(debugName);
-    return status;
+    if (!closeWritten(clsFile)) return cannotWrite(clsName, console);
+    if (debugFile && !closeWritten(debugFile)) return cannotWrite(debugName, console);
+    return status == 1 ? ClassifierExit::Classified : ClassifierExit::Failure;
+}
+
+int classifierMain(Scheme scheme, int argc, char** argv) {
+    return runProgram(argc, argv, kClassifierOutOfMemory, [scheme](const Arguments& arguments, Console console) {
+        return runClassifier(scheme, arguments, console);
+    });
 }
 
 }  // namespace tessel::classifier

@@ -10,8 +10,6 @@
 
 namespace tessel::classifier {
 
-using rls::Relation;
-
 struct Condition {
     int attribute = 0;  // position among all attributes of the base table
     double value = 0.0; // qualitative: position of the value in the attribute's list, or -1

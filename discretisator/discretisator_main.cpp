@@ -1,6 +1,6 @@
 #include "discretisator/discretisator_run.h"
-#include "infotable/out_of_memory.h"
 
 int main(int argc, char** argv) {
-    return tessel::runOrReportOutOfMemory(-1, [&] { return tessel::discretisator::runDiscretisator(argc - 1, argv + 1); });
+    using namespace tessel::discretisator;
+    return tessel::runProgram(argc, argv, kDiscretisatorOutOfMemory, runDiscretisator);
 }

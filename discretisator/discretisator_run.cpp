@@ -24,70 +24,70 @@ std::FILE* openForReading(const std::string& name) {
     return std::fopen(name.c_str(), "r");
 }
 
-int fail(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return -1;
+DiscretisatorExit fail(const std::string& message, Console console) {
+    std::fflush(console.out);
+    std::fprintf(console.err, "%s\n", message.c_str());
+    return DiscretisatorExit::Failure;
 }
 
 }  // namespace
 
-int runDiscretisator(int argc, const char* const* argv) {
-    if (argc < 2) {
-        std::puts("Usage: discretisator file.isf file.dsc [-o output_file]");
-        return 0;
+DiscretisatorExit runDiscretisator(const Arguments& arguments, Console console) {
+    if (arguments.size() < 2) {
+        std::fputs("Usage: discretisator file.isf file.dsc [-o output_file]\n", console.out);
+        return DiscretisatorExit::Usage;
     }
-    std::printf("Tessel Discretisator module version %s\n", buildDate().c_str());
-    const std::string isfName = argv[0];
-    const std::string dscName = argv[1];
+    std::fprintf(console.out, "Tessel Discretisator module version %s\n", buildDate().c_str());
+    const std::string& isfName = arguments[0];
+    const std::string& dscName = arguments[1];
 
     std::FILE* isf = openForReading(isfName);
     if (!isf) {
-        std::puts("Cannot open ISF file");
-        return -1;
+        std::fputs("Cannot open ISF file\n", console.out);
+        return DiscretisatorExit::Failure;
     }
     std::fclose(isf);
     TableHeader header;
-    if (auto error = readTableHeader(isfName, StreamVariant::Lenient, header)) return fail(error->message);
-    if (auto message = checkDeclarations(header, isfName)) return fail(*message);
+    if (auto error = readTableHeader(isfName, StreamVariant::Lenient, header)) return fail(error->message, console);
+    if (auto message = checkDeclarations(header, isfName)) return fail(*message, console);
     ExampleList examples;
-    if (auto error = readExampleList(isfName, StreamVariant::Lenient, header, examples)) return fail(error->message);
+    if (auto error = readExampleList(isfName, StreamVariant::Lenient, header, examples)) return fail(error->message, console);
 
     std::FILE* dscFile = openForReading(dscName);
     if (!dscFile) {
-        std::puts("Cannot open DSC file");
-        return -1;
+        std::fputs("Cannot open DSC file\n", console.out);
+        return DiscretisatorExit::Failure;
     }
     std::FILE* unmatched = std::fopen("output.tmp", "w");
     if (!unmatched) {
         std::fclose(dscFile);
-        return fail("Cannot create file: output.tmp");
+        return fail("Cannot create file: output.tmp", console);
     }
     DiscretisationTable dsc;
     const bool parsed = readDiscretisationTable(dscFile, unmatched, dsc);
     std::fclose(dscFile);
     const bool scratchWritten = std::fclose(unmatched) == 0;
-    if (!parsed) return -1;  // the parser has printed "syntax error"
-    if (!scratchWritten) return fail("Cannot write file: output.tmp");
+    if (!parsed) return DiscretisatorExit::Failure;  // the parser has printed "syntax error"
+    if (!scratchWritten) return fail("Cannot write file: output.tmp", console);
 
     std::string outputName;
-    if (argc >= 3) {
-        if (std::strcmp(argv[2], "-o") != 0 || argc < 4) {
-            std::fputs("Syntax error in command line\n", stdout);
-            return 0;  // not 1: that is the code of a successful run
+    if (arguments.size() >= 3) {
+        if (arguments[2] != "-o" || arguments.size() < 4) {
+            std::fputs("Syntax error in command line\n", console.out);
+            return DiscretisatorExit::CommandLineError;
         }
-        outputName = argv[3];
+        outputName = arguments[3];
     } else {
         outputName = resultNameAfterLastDot(isfName, "isf");
     }
 
     std::vector<AttributeMapping> mappings;
-    if (auto message = prepareMappings(header, dsc, mappings)) return fail(*message);
+    if (auto message = prepareMappings(header, dsc, mappings)) return fail(*message, console);
 
     // Without "-o" the output is usually the input itself: it is only replaced once complete.
     if (!replaceFile(outputName, discretisedTable(header, examples, mappings)))
-        return fail("Cannot write file: " + outputName);
-    return 1;
+        return fail("Cannot write file: " + outputName, console);
+    return DiscretisatorExit::Done;
 }
 
 }  // namespace tessel::discretisator

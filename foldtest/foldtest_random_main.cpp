@@ -1,5 +1,8 @@
 #include "foldtest/foldtest_run.h"
 
 int main(int argc, char** argv) {
-    return tessel::foldtest::runFoldtest(argc - 1, argv + 1, tessel::foldtest::Assignment::Random);
+    using namespace tessel::foldtest;
+    return tessel::runProgram(argc, argv, kFoldtestOutOfMemory, [](const tessel::Arguments& arguments, tessel::Console console) {
+        return runFoldtest(Assignment::Random, arguments, console);
+    });
 }

@@ -19,14 +19,8 @@ namespace {
 
 const char kUsage[] = "Usage:\nfoldtest [path]file.isf \n";
 
-[[noreturn]] void outOfMemory() {
-    std::fputs("Out of memory!\n", stdout);
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
 // Reports a rejected table on the console and in the error file beside it.
-void reportRejected(const std::string& isfPath, const std::vector<IsfError>& errors) {
+void reportRejected(const std::string& isfPath, const std::vector<IsfError>& errors, Console console) {
     const std::string blocks = formatIsfErrors(errors, IsfTextVariant::Wrapped);
     const std::string errName = resultNameBeside(isfPath, "err");
     bool written = false;
@@ -34,54 +28,54 @@ void reportRejected(const std::string& isfPath, const std::vector<IsfError>& err
         written = std::fwrite(blocks.data(), 1, blocks.size(), err) == blocks.size();
         written = std::fclose(err) == 0 && written;
     }
-    std::fwrite(blocks.data(), 1, blocks.size(), stdout);
-    std::printf("Error occured while parsing file %s\n", isfPath.c_str());
+    std::fwrite(blocks.data(), 1, blocks.size(), console.out);
+    std::fprintf(console.out, "Error occured while parsing file %s\n", isfPath.c_str());
     if (!written) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "Cannot write file: %s\n", errName.c_str());
+        std::fflush(console.out);
+        std::fprintf(console.err, "Cannot write file: %s\n", errName.c_str());
     }
 }
 
 }  // namespace
 
-int runFoldtest(int argc, const char* const* argv, Assignment assignment) {
-    std::set_new_handler(outOfMemory);
+FoldtestExit runFoldtest(Assignment assignment, const Arguments& arguments, Console console) {
     if (assignment == Assignment::Random) std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    std::printf(assignment == Assignment::Fair ? "Foldtest module version fair %s\n" : "Foldtest module version %s\n",
-                buildDate().c_str());
-    if (argc < 1) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    std::fprintf(console.out,
+                 assignment == Assignment::Fair ? "Foldtest module version fair %s\n" : "Foldtest module version %s\n",
+                 buildDate().c_str());
+    if (arguments.empty()) {
+        std::fputs(kUsage, console.out);
+        return FoldtestExit::Done;
     }
 
     FoldCommandLine cl;
     std::string error;
-    if (!scanCommandLine(std::vector<std::string>(argv, argv + argc), cl, error)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    if (!scanCommandLine(arguments, cl, error)) {
+        std::fflush(console.out);
+        std::fprintf(console.err, "%s\n", error.c_str());
+        return FoldtestExit::Failure;
     }
     if (!cl.ok) {
-        std::fputs(kUsage, stdout);
-        return 1;
+        std::fputs(kUsage, console.out);
+        return FoldtestExit::Failure;
     }
     if (!cl.isfGiven) {
-        std::fputs("Incorrect isf file name.\n", stdout);
-        return 1;
+        std::fputs("Incorrect isf file name.\n", console.out);
+        return FoldtestExit::Failure;
     }
     // The count is read as a float; one that is not at least 1, or does not fit an int, divides nothing.
     if (cl.foldsGiven && !(cl.foldCount >= 1.0f && cl.foldCount < 2147483648.0f)) {
-        std::fputs("Incorrect number of folds.\n", stdout);
-        return 1;
+        std::fputs("Incorrect number of folds.\n", console.out);
+        return FoldtestExit::Failure;
     }
     const int n = cl.foldsGiven ? static_cast<int>(cl.foldCount) : 10;
     const std::string base = cl.outputGiven ? cl.outputBase : cl.isfPath;
 
     IsfReader reader(IsfTextVariant::Wrapped);
     if (!reader.read(cl.isfPath)) {
-        reportRejected(cl.isfPath, reader.errors());
-        return -1;
+        reportRejected(cl.isfPath, reader.errors(), console);
+        return FoldtestExit::TableRejected;
     }
     InformationTable table = reader.takeTable();
 
@@ -92,14 +86,14 @@ int runFoldtest(int argc, const char* const* argv, Assignment assignment) {
     for (const Example& e : table.examples) decisions.push_back(decisionPos < 0 ? 0 : decisionValue(e, decisionPos));
 
     const std::vector<int> folds =
-        assignment == Assignment::Fair ? assignFolds(decisions, n) : assignFoldsRandom(decisions, n, stdout, libraryRandom);
+        assignment == Assignment::Fair ? assignFolds(decisions, n) : assignFoldsRandom(decisions, n, console.out, libraryRandom);
 
     if (!writeFoldFiles(table, folds, n, base, error)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        std::fflush(console.out);
+        std::fprintf(console.err, "%s\n", error.c_str());
+        return FoldtestExit::Failure;
     }
-    return 0;
+    return FoldtestExit::Done;
 }
 
 }  // namespace tessel::foldtest

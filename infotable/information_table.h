@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "infotable/domain.h"
+
 namespace tessel {
-
-enum class AttributeKind : int { Unknown = 0, Integer = 1, Continuous = 2, Qualitative = 3 };
-
-enum class Preference : int { Unset = 0, Cost = 1, Gain = 2, NoPreference = 3 };
 
 // What an undefined cell ("?") holds: the largest finite double.
 inline constexpr double kUndefinedNumber = std::numeric_limits<double>::max();

@@ -1,5 +1,8 @@
 #include "reducts/reducts_run.h"
 
 int main(int argc, char** argv) {
-    return tessel::reducts::runReducts(argc, argv, tessel::reducts::BoundarySource::ApxFile);
+    using namespace tessel::reducts;
+    return tessel::runProgram(argc, argv, kReductsOutOfMemory, [](const tessel::Arguments& arguments, tessel::Console console) {
+        return runReducts(BoundarySource::ApxFile, arguments, console);
+    });
 }

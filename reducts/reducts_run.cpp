@@ -18,6 +18,8 @@ namespace tessel::reducts {
 
 namespace {
 
+constexpr int codeOf(ReductsExit exit) { return static_cast<int>(exit); }
+
 // Tolerances of continuous attributes are beta times their range; this program uses beta 0.
 constexpr double kBeta = 0.0;
 
@@ -55,38 +57,38 @@ void writeResults(const DecisionTable& t, const SearchResult& result, const std:
                   const std::string& outputName, const std::string& decisionName, PrunusLog& log) {
     std::string text = formatRdx(result.core, result.reducts, t.names, isfName, decisionName, kBeta, ctimeNow());
     std::FILE* rdx = std::fopen(outputName.c_str(), "w");
-    if (!rdx) log.error("Can't open the output file '" + outputName + "'", 1004);
+    if (!rdx) log.error("Can't open the output file '" + outputName + "'", codeOf(ReductsExit::CannotWriteOutput));
     bool written = std::fwrite(text.data(), 1, text.size(), rdx) == text.size();
-    if (std::fclose(rdx) != 0 || !written) log.error("Can't write the output file '" + outputName + "'", 1004);
+    if (std::fclose(rdx) != 0 || !written) log.error("Can't write the output file '" + outputName + "'", codeOf(ReductsExit::CannotWriteOutput));
 
     unsigned long count = result.reducts.size();
     std::FILE* tmp = std::fopen("$ersie.tmp", "w");
-    if (!tmp) log.error("Can't open the temporary file", 1011);
+    if (!tmp) log.error("Can't open the temporary file", codeOf(ReductsExit::LogFailure));
     written = std::fprintf(tmp, "%lu\n", count) > 0;
-    if (std::fclose(tmp) != 0 || !written) log.error("Can't write the temporary file", 1011);
+    if (std::fclose(tmp) != 0 || !written) log.error("Can't write the temporary file", codeOf(ReductsExit::LogFailure));
 
     log.report(kInformation, "Result " + std::to_string(count) + " reduct" + (count == 1 ? "" : "s"));
 }
 
-int run(int argc, char** argv, BoundarySource source) {
-    std::printf("Tessel Reducts module version %s\n", buildDate().c_str());
-    std::fflush(stdout);
+ReductsExit run(BoundarySource source, const Arguments& arguments, Console console) {
+    std::fprintf(console.out, "Tessel Reducts module version %s\n", buildDate().c_str());
+    std::fflush(console.out);
 
-    const int expected = source == BoundarySource::ApxFile ? 4 : 3;
-    if (argc - 1 != expected) {
-        std::fputs(syntaxText(source), stderr);
-        return 1;
+    const size_t expected = source == BoundarySource::ApxFile ? 4 : 3;
+    if (arguments.size() != expected) {
+        std::fputs(syntaxText(source), console.err);
+        return ReductsExit::Failure;
     }
-    const std::string isfName = argv[1];
-    const std::string apxName = source == BoundarySource::ApxFile ? argv[2] : "";
-    const std::string outputName = argv[expected - 1];
-    const std::string decisionName = argv[expected];
+    const std::string& isfName = arguments[0];
+    const std::string apxName = source == BoundarySource::ApxFile ? arguments[1] : "";
+    const std::string& outputName = arguments[expected - 2];
+    const std::string& decisionName = arguments[expected - 1];
 
     IsfReader reader(IsfTextVariant::Plain);
     if (!reader.read(isfName)) {
-        std::fprintf(stderr, "Error occured while parsing file %s\n", isfName.c_str());
-        std::fputs(formatIsfErrors(reader.errors(), IsfTextVariant::Plain).c_str(), stderr);
-        return 1;
+        std::fprintf(console.err, "Error occured while parsing file %s\n", isfName.c_str());
+        std::fputs(formatIsfErrors(reader.errors(), IsfTextVariant::Plain).c_str(), console.err);
+        return ReductsExit::Failure;
     }
     const InformationTable& table = reader.table();
 
@@ -94,67 +96,64 @@ int run(int argc, char** argv, BoundarySource source) {
     if (source == BoundarySource::ApxFile) {
         switch (readApxBoundary(apxName, boundary)) {
             case ApxBoundaryStatus::CannotOpen:
-                std::printf("Error!\nUnable to open file: %s.\n", apxName.c_str());
-                return 99;
+                std::fprintf(console.out, "Error!\nUnable to open file: %s.\n", apxName.c_str());
+                return ReductsExit::CannotOpenApx;
             case ApxBoundaryStatus::UnexpectedEnd:
-                std::printf("Error!\nUnexpected end of file: %s.\n", apxName.c_str());
-                return 1323;
+                std::fprintf(console.out, "Error!\nUnexpected end of file: %s.\n", apxName.c_str());
+                return ReductsExit::UnexpectedEndOfApx;
             case ApxBoundaryStatus::Ok: break;
         }
     }
 
     int decisionIndex = findAttributeByName(table, decisionName);
     if (decisionIndex < 0) {
-        std::fprintf(stderr, "Decisive attribute '%s' not found.\n", decisionName.c_str());
-        return 1;
+        std::fprintf(console.err, "Decisive attribute '%s' not found.\n", decisionName.c_str());
+        return ReductsExit::Failure;
     }
 
     std::vector<AttributeRecord> records;
     if (!buildAttributeRecords(table, decisionIndex, records)) {
-        std::fputs("Za Dlugi wektor!!!\n", stdout);
-        return -1;
+        std::fputs("Za Dlugi wektor!!!\n", console.out);
+        return ReductsExit::VectorTooLong;
     }
     ExampleRows rows = buildExampleRows(table, records);
 
-    PrunusLog log(stdout);
-    Progress progress(stderr);
+    PrunusLog log(console.out);
+    Progress progress(console.err);
     try {
-        DecisionTable decisionTable = prepareDecisionTable(records, rows, decisionName, log, stdout);
+        DecisionTable decisionTable = prepareDecisionTable(records, rows, decisionName, log, console.out);
         rows = ExampleRows();
-        if (decisionTable.m == 0) log.error("No objects", 1011);
+        if (decisionTable.m == 0) log.error("No objects", codeOf(ReductsExit::LogFailure));
         if (source == BoundarySource::ApxFile)
             markBoundary(decisionTable, boundary);
         else
-            markBoundaryBySelf(decisionTable, stdout);
-        printToleranceLine(decisionTable, stdout);
-        SearchResult result = runSearch(decisionTable, stdout, &progress);
+            markBoundaryBySelf(decisionTable, console.out);
+        printToleranceLine(decisionTable, console.out);
+        SearchResult result = runSearch(decisionTable, console.out, &progress);
         writeResults(decisionTable, result, isfName, outputName, decisionName, log);
     } catch (const RunStop& stop) {
-        std::fflush(stdout);
-        return stop.code;
+        std::fflush(console.out);
+        return static_cast<ReductsExit>(stop.code);
     }
-    std::fflush(stdout);
-    return 0;
+    std::fflush(console.out);
+    return ReductsExit::Done;
 }
 
 }  // namespace
 
-int runReducts(int argc, char** argv, BoundarySource source) {
-    int code = 0;
+ReductsExit runReducts(BoundarySource source, const Arguments& arguments, Console console) {
+    return run(source, arguments, console);
+}
+
+int reportLowMemory(Console console) {
+    // Whatever was allocated at the time is gone by now, so the message can still be logged.
+    PrunusLog log(console.out);
     try {
-        code = run(argc, argv, source);
-    } catch (const std::bad_alloc&) {
-        // Whatever was allocated at the time is gone by now, so the message can still be logged.
-        PrunusLog log(stdout);
-        try {
-            log.error("Low Memory", 1010);
-        } catch (const RunStop& stop) {
-            code = stop.code;
-        }
+        log.error("Low Memory", codeOf(ReductsExit::LowMemory));
+    } catch (const RunStop& stop) {
+        return stop.code;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return code;
+    return codeOf(ReductsExit::LowMemory);
 }
 
 }  // namespace tessel::reducts

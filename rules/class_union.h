@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "infotable/domain.h"
+
 namespace tessel {
 
 struct ClassUnion {
     std::vector<int> members;   // the union itself, in file order
     std::string name;           // as written after "At least" / "At most"
-    int direction = 0;          // 0: "At least" (upward), 1: "At most" (downward)
+    UnionDirection direction = UnionDirection::Upward;
     std::vector<int> lower;     // lower approximation, in file order
     std::vector<int> upper;     // upper approximation
     std::vector<int> boundary;

@@ -4,26 +4,6 @@
 
 namespace tessel {
 
-const char* relationText(Relation relation) {
-    switch (relation) {
-        case Relation::AtLeast: return " >= ";
-        case Relation::AtMost: return " <= ";
-        case Relation::Equal: return " = ";
-    }
-    return " = ";
-}
-
-Relation relationFor(Preference preference, Relation direction) {
-    switch (preference) {
-        case Preference::Gain: return direction;
-        case Preference::Cost:
-            return direction == Relation::AtLeast ? Relation::AtMost
-                   : direction == Relation::AtMost ? Relation::AtLeast
-                                                   : Relation::Equal;
-        default: return Relation::Equal;
-    }
-}
-
 std::vector<int> DecisionRule::negativeSupport() const {
     std::vector<int> sortedPositive(positive);
     std::sort(sortedPositive.begin(), sortedPositive.end());

@@ -9,18 +9,6 @@
 
 namespace tessel {
 
-// Stored as small integers in this order; the texts are what rule files show.
-enum class Relation : int { AtLeast = 0, AtMost = 1, Equal = 2 };
-
-// " >= ", " <= " or " = ".
-const char* relationText(Relation relation);
-
-// The relation of a condition on an attribute with the given preference, for a union of the given
-// direction (AtLeast for an upward union, AtMost for a downward one): a gain criterion keeps the
-// direction, a cost criterion reverses it, anything else (plain attribute, unset preference) compares
-// for equality.
-Relation relationFor(Preference preference, Relation direction);
-
 struct Condition {
     const Attribute* attribute = nullptr;  // an attribute of the table header
     Relation relation = Relation::AtLeast;
@@ -46,7 +34,7 @@ struct Condition {
 struct Conclusion {
     const Attribute* attribute = nullptr;  // the decision attribute
     std::string className;                  // as the rule file shows it
-    Relation direction = Relation::AtLeast; // AtLeast: "at least" (upward union); AtMost: "at most"
+    UnionDirection direction = UnionDirection::Upward;
     int rank = 0;                           // mincover: processing order within the direction
 };
 

@@ -82,7 +82,7 @@ inline UnionList dominanceUnions(const TableHeader& header, const ExampleList& e
     for (int dir : {1, 0}) {
         for (int k = dir == 1 ? 0 : 1; dir == 1 ? k < classes - 1 : k < classes; ++k) {
             ClassUnion u;
-            u.direction = dir;
+            u.direction = dir == 0 ? UnionDirection::Upward : UnionDirection::Downward;
             u.name = "K" + std::to_string(k);
             auto in = [&](int x) { return dir == 0 ? cl(x) >= k : cl(x) <= k; };
             for (int x = 0; x < n; ++x)

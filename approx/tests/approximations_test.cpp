@@ -188,14 +188,14 @@ TEST(Unions, OrderIsAtMostAscendingThenAtLeastAscending) {
     const InformationTable table = makeTable({test::gain("A1"), test::decision({"A", "B", "C", "D"})},
                                              {{"1", "A"}, {"2", "B"}, {"3", "C"}, {"4", "D"}});
     const std::vector<DecisionUnion> unions = buildUnions(table);
-    std::vector<std::pair<UnionKind, int>> order;
-    for (const DecisionUnion& u : unions) order.emplace_back(u.kind, u.classNumber);
-    EXPECT_EQ(order, (std::vector<std::pair<UnionKind, int>>{{UnionKind::Downward, 1},
-                                                              {UnionKind::Downward, 2},
-                                                              {UnionKind::Downward, 3},
-                                                              {UnionKind::Upward, 2},
-                                                              {UnionKind::Upward, 3},
-                                                              {UnionKind::Upward, 4}}));
+    std::vector<std::pair<UnionDirection, int>> order;
+    for (const DecisionUnion& u : unions) order.emplace_back(u.direction, u.classNumber);
+    EXPECT_EQ(order, (std::vector<std::pair<UnionDirection, int>>{{UnionDirection::Downward, 1},
+                                                              {UnionDirection::Downward, 2},
+                                                              {UnionDirection::Downward, 3},
+                                                              {UnionDirection::Upward, 2},
+                                                              {UnionDirection::Upward, 3},
+                                                              {UnionDirection::Upward, 4}}));
 }
 
 TEST(Accuracy, NoValueWithoutUpperApproximation) {

@@ -9,11 +9,12 @@
 #include <span>
 #include <string_view>
 
+#include "infotable/domain.h"
+
 namespace tessel::apx {
 
 enum class InfoLine { Date, Format, ConsistencyLevel, Rem };
 enum class Cone { Dominating, Dominated };
-enum class UnionKind { AtMost, AtLeast };
 
 // Example numbers as written in the file (1-based, not checked here: the file does not know the table).
 using Numbers = std::span<const long long>;
@@ -28,11 +29,11 @@ public:
     virtual bool infoLine(InfoLine, std::string_view /*text*/) { return true; }
     virtual bool dominanceRow(Cone, long long /*rowNumber*/, Numbers /*members*/) { return true; }
     virtual bool decisionClass(std::string_view /*name*/, Numbers /*members*/) { return true; }
-    virtual bool cumulatedUnion(UnionKind, std::string_view /*name*/, Numbers /*members*/) { return true; }
-    virtual bool approximation(UnionKind, std::string_view /*name*/, Numbers /*lower*/, Numbers /*upper*/,
+    virtual bool cumulatedUnion(UnionDirection, std::string_view /*name*/, Numbers /*members*/) { return true; }
+    virtual bool approximation(UnionDirection, std::string_view /*name*/, Numbers /*lower*/, Numbers /*upper*/,
                                Numbers /*boundary*/) { return true; }
     // accuracy is absent when the file writes the integer form ("0") for an empty upper approximation.
-    virtual bool accuracy(UnionKind, std::string_view /*name*/, std::optional<double> /*accuracy*/,
+    virtual bool accuracy(UnionDirection, std::string_view /*name*/, std::optional<double> /*accuracy*/,
                           Numbers /*counts*/) { return true; }
     virtual bool qualityOfSorting(double) { return true; }
 

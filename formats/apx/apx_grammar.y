@@ -7,7 +7,7 @@
 #include "formats/apx/apx_parse_context.h"
 
 using tessel::apx::detail::ParseContext;
-using tessel::apx::UnionKind;
+using tessel::UnionDirection;
 using tessel::apx::Cone;
 using tessel::apx::InfoLine;
 
@@ -124,12 +124,12 @@ leastUnions
 
 mostUnion
     : most WORD NEWLINE numbers NEWLINE NEWLINE
-        { REPORT(cumulatedUnion(UnionKind::AtMost, TEXT_OF($2), ctx->numbers)); }
+        { REPORT(cumulatedUnion(UnionDirection::Downward, TEXT_OF($2), ctx->numbers)); }
     ;
 
 leastUnion
     : least WORD NEWLINE numbers NEWLINE NEWLINE
-        { REPORT(cumulatedUnion(UnionKind::AtLeast, TEXT_OF($2), ctx->numbers)); }
+        { REPORT(cumulatedUnion(UnionDirection::Upward, TEXT_OF($2), ctx->numbers)); }
     ;
 
 most : AT_MOST { $$ = 0; } ;
@@ -151,12 +151,12 @@ leastBlocks
 
 mostBlock
     : most WORD NEWLINE approximationLists
-        { REPORT(approximation(UnionKind::AtMost, TEXT_OF($2), ctx->list(0), ctx->list(1), ctx->list(2))); }
+        { REPORT(approximation(UnionDirection::Downward, TEXT_OF($2), ctx->list(0), ctx->list(1), ctx->list(2))); }
     ;
 
 leastBlock
     : least WORD NEWLINE approximationLists
-        { REPORT(approximation(UnionKind::AtLeast, TEXT_OF($2), ctx->list(0), ctx->list(1), ctx->list(2))); }
+        { REPORT(approximation(UnionDirection::Upward, TEXT_OF($2), ctx->list(0), ctx->list(1), ctx->list(2))); }
     ;
 
 approximationLists
@@ -184,16 +184,16 @@ leastAccuracies
 
 mostAccuracy
     : most WORD NEWLINE REAL someNumbers NEWLINE NEWLINE
-        { REPORT(accuracy(UnionKind::AtMost, TEXT_OF($2), $4, ctx->numbers)); }
+        { REPORT(accuracy(UnionDirection::Downward, TEXT_OF($2), $4, ctx->numbers)); }
     | most WORD NEWLINE someNumbers NEWLINE NEWLINE
-        { REPORT(accuracy(UnionKind::AtMost, TEXT_OF($2), std::nullopt, ctx->numbers)); }
+        { REPORT(accuracy(UnionDirection::Downward, TEXT_OF($2), std::nullopt, ctx->numbers)); }
     ;
 
 leastAccuracy
     : least WORD NEWLINE REAL someNumbers NEWLINE NEWLINE
-        { REPORT(accuracy(UnionKind::AtLeast, TEXT_OF($2), $4, ctx->numbers)); }
+        { REPORT(accuracy(UnionDirection::Upward, TEXT_OF($2), $4, ctx->numbers)); }
     | least WORD NEWLINE someNumbers NEWLINE NEWLINE
-        { REPORT(accuracy(UnionKind::AtLeast, TEXT_OF($2), std::nullopt, ctx->numbers)); }
+        { REPORT(accuracy(UnionDirection::Upward, TEXT_OF($2), std::nullopt, ctx->numbers)); }
     ;
 
 /* Zero or more numbers. */

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tessel::rls {
+#include "infotable/domain.h"
 
-// Same codes as the rule model: 0 " >= ", 1 " <= ", 2 " = ".
-enum class Relation : int { AtLeast = 0, AtMost = 1, Equal = 2 };
+namespace tessel::rls {
 
 // "( attribute relation value )" as written.
 struct WrittenCondition {

@@ -42,7 +42,7 @@ void beginRule(ParseContext* ctx, int number) {
 tessel::rls::WrittenCondition makeCondition(ParseContext* ctx, int attribute, int relation, int value) {
     tessel::rls::WrittenCondition c;
     c.attribute = ctx->takeText(attribute);
-    c.relation = static_cast<tessel::rls::Relation>(relation);
+    c.relation = static_cast<tessel::Relation>(relation);
     c.value = ctx->takeText(value);
     return c;
 }

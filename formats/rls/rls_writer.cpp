@@ -56,7 +56,7 @@ std::string formatRuleBody(RlsLayout layout, const DecisionRule& rule) {
         // The conclusion follows the union's direction whatever the decision attribute's preference.
         out += "  => ( ";
         out += decisionName;
-        out += c.direction == Relation::AtMost ? " <= " : " >= ";
+        out += relationText(relationOf(c.direction));
     } else {
         out += " => ( ";
         out += decisionName;

@@ -66,20 +66,20 @@ public:
         return true;
     }
 
-    bool cumulatedUnion(apx::UnionKind kind, std::string_view name, apx::Numbers members) override {
+    bool cumulatedUnion(UnionDirection direction, std::string_view name, apx::Numbers members) override {
         if (pass() == 1) ++d_.unionCount;
-        else d_.unions.push_back({kind == apx::UnionKind::AtLeast ? 1 : 0, std::string(name), lastFirst(members)});
+        else d_.unions.push_back({direction, std::string(name), lastFirst(members)});
         return true;
     }
 
-    bool approximation(apx::UnionKind kind, std::string_view name, apx::Numbers lower, apx::Numbers upper,
+    bool approximation(UnionDirection direction, std::string_view name, apx::Numbers lower, apx::Numbers upper,
                        apx::Numbers boundary) override {
         if (pass() == 1) {
             ++blocks_;
             return true;
         }
         ApproximationRecord r;
-        r.kind = kind == apx::UnionKind::AtLeast ? 1 : 0;
+        r.direction = direction;
         r.className = name;
         r.lower = lastFirst(lower);
         r.upper = lastFirst(upper);

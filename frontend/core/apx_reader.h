@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "infotable/domain.h"
+
 namespace tessel::frontend {
 
 // Member lists hold their example numbers last-first: the reverse of the file's order.
@@ -15,13 +17,13 @@ struct ApproximationClass {
 };
 
 struct ApproximationUnion {
-    int kind = 0;  // 0 at most, 1 at least
+    UnionDirection direction = UnionDirection::Downward;
     std::string className;
     std::vector<int> members;
 };
 
 struct ApproximationRecord {
-    int kind = 0;  // 0 at most, 1 at least
+    UnionDirection direction = UnionDirection::Downward;
     std::string className;
     std::vector<int> lower, upper, boundary;
     double accuracy = 0;  // lower count / upper count, 0 for an empty upper approximation

@@ -283,7 +283,7 @@ void ProjectCommands::showWindow(ItemId selected) {
 // ---------------------------------------------------------------------------------------------
 // Calculations
 
-void ProjectCommands::calculate(ItemId root, ResultKind kind, const std::string& rulesKind) {
+void ProjectCommands::calculate(ItemId root, ResultKind kind, std::optional<RuleAlgorithm> algorithm) {
     if (!tree.isRoot(root)) return;
     const std::string isf = tree.text(root);
     ProblemFile* problem = doc.findProblemFile(isf);
@@ -324,7 +324,7 @@ void ProjectCommands::calculate(ItemId root, ResultKind kind, const std::string&
         document = std::move(d);
     } else {
         auto d = std::make_unique<CRulesDoc>();
-        d->kindText = rulesKind;
+        d->algorithm = algorithm;
         ok = d->open(isf, runner_);
         document = std::move(d);
     }

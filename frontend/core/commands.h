@@ -62,11 +62,11 @@ public:
     void editIsfFile(ItemId selected);
     void showWindow(ItemId selected);
 
-    void calculateReducts(ItemId root) { calculate(root, ResultKind::Reducts, ""); }
-    void calculateApproximations(ItemId root) { calculate(root, ResultKind::Approximations, ""); }
-    void calculateMinimalCoverRules(ItemId root) { calculate(root, ResultKind::Rules, "Minimal cover rules"); }
-    void calculateAllRules(ItemId root) { calculate(root, ResultKind::Rules, "All rules"); }
-    void calculateDomlemRules(ItemId root) { calculate(root, ResultKind::Rules, kDomlemRules); }
+    void calculateReducts(ItemId root) { calculate(root, ResultKind::Reducts); }
+    void calculateApproximations(ItemId root) { calculate(root, ResultKind::Approximations); }
+    void calculateMinimalCoverRules(ItemId root) { calculate(root, ResultKind::Rules, RuleAlgorithm::MinimalCover); }
+    void calculateAllRules(ItemId root) { calculate(root, ResultKind::Rules, RuleAlgorithm::AllRules); }
+    void calculateDomlemRules(ItemId root) { calculate(root, ResultKind::Rules, RuleAlgorithm::Domlem); }
     void discretize(ItemId root);
     void filterRuleset(ItemId rulesItem);
     void reclassifyOriginalFile(ItemId rulesItem);
@@ -91,7 +91,7 @@ public:
     const std::string& classifierProgram() const { return simpleScheme ? paths.simpleClassifier : paths.classifier; }
 
 private:
-    void calculate(ItemId root, ResultKind kind, const std::string& rulesKind);
+    void calculate(ItemId root, ResultKind kind, std::optional<RuleAlgorithm> algorithm = std::nullopt);
     // Attaches a result with a window on its document.
     ResultFile& attach(ProblemFile& problem, const std::string& name, std::unique_ptr<ResultDocument> document);
     // Attaches a result that opens no window (Show Window reads it again).

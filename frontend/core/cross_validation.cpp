@@ -106,7 +106,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         if (!level) return out;
         parameters.level = *level;
         if (*level == 1) {
-            std::optional<std::string> type = ui.askRuleType();
+            std::optional<RuleType> type = ui.askRuleType();
             if (!type) return out;
             parameters.ruleType = *type;
         }
@@ -143,7 +143,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         }
 
         auto rules = std::make_unique<CRulesDoc>();
-        rules->kindText = foldRules == FoldRules::Domlem ? kDomlemRules : "Minimal cover rules";
+        rules->algorithm = foldRules == FoldRules::Domlem ? RuleAlgorithm::Domlem : RuleAlgorithm::MinimalCover;
         std::unique_ptr<ConfusionMatrix> fold;
         if (rules->open(names.learning, runner_, parameters)) {
             if (!out.total) out.total = std::make_unique<ConfusionMatrix>(rules->classNames());

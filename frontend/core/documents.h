@@ -54,7 +54,7 @@ public:
     std::vector<std::string> attributeNames;  // the problem file's attributes, in declaration order
 };
 
-// Rules (kind text "Minimal cover rules", "All rules", or empty for a filtered set) or, in
+// Rules (induced by an algorithm, or read from a file: a filtered set, a project's result) or, in
 // classification mode, a classification with the rules that made it.
 class CRulesDoc : public ResultDocument {
 public:
@@ -64,7 +64,7 @@ public:
 
     struct Parameters {
         double level = 1;
-        std::string ruleType = "certain";
+        RuleType ruleType = RuleType::Certain;
         RuleLimits limits;
     };
 
@@ -84,7 +84,7 @@ public:
     std::vector<int> originalClasses() const;
     std::string ruleCountText() const { return "Rules number: " + std::to_string(rulesHeader.ruleCount) + " "; }
 
-    std::string kindText;
+    std::optional<RuleAlgorithm> algorithm;  // none for rules read from a file
     bool classificationMode = false;
     Parameters parameters;
     TableHeader table;
@@ -129,9 +129,6 @@ std::string conclusionText(const TableHeader& table, const Rule& rule);
 std::string assignmentText(const ClassificationRecord& record);
 // A cell of an example: the value's name for a qualitative attribute, "%g" otherwise ("?" undefined).
 std::string valueText(const Attribute& attribute, double value);
-
-// The kind text of sequential-covering rules (domlem).
-inline constexpr const char* kDomlemRules = "DomLem rules";
 
 // Texts of the module messages.
 inline constexpr const char* kApproxNotFound = "Approx command-line module not found!\nPlease check Option->Pathnames dialog.";

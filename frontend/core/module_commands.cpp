@@ -109,24 +109,24 @@ ModuleCall reductsCall(const std::string& program, const std::string& isf, const
                 2);
 }
 
-ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
+ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, RuleType ruleType,
                             double level) {
     std::string dir = folderOf(isf);
     std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), false},
                                                     {nameInFolder(withExtension(isf, "apx"), dir), false},
-                                                    {ruleType, false}};
-    if (ruleType != "possible") words.push_back({formatGeneral(level), false});
+                                                    {ruleTypeText(ruleType), false}};
+    if (ruleType == RuleType::Certain) words.push_back({formatGeneral(level), false});
     return make(program, dir, words, 2, false);
 }
 
 ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
-                        const std::string& ruleType, int maxLength, double strength) {
+                        RuleType ruleType, int maxLength, double strength) {
     std::string dir = folderOf(isf);
     std::vector<std::pair<std::string, bool>> words{{nameInFolder(isf, dir), true},
                                                     {nameInFolder(withExtension(isf, "apx"), dir), true}};
     if (level == 1.0) {
         words.push_back({"DRSA", true});
-        words.push_back({ruleType, true});
+        words.push_back({ruleTypeText(ruleType), true});
     } else {
         words.push_back({"VCDRSA", true});
         words.push_back({"-l", false});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "infotable/domain.h"
+
 namespace tessel::frontend {
 
 struct ModuleCall {
@@ -53,12 +55,12 @@ long countExampleLines(const std::string& isf);
 ModuleCall approximationsCall(const std::string& program, const std::string& isf, double level,
                               bool withoutCones = false);
 ModuleCall reductsCall(const std::string& program, const std::string& isf, const std::string& decisive);
-// ruleType is "certain" (the level follows) or "possible". domlem takes the same command line.
-ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, const std::string& ruleType,
+// Certain rules are followed by the level. domlem takes the same command line.
+ModuleCall minimalCoverCall(const std::string& program, const std::string& isf, RuleType ruleType,
                             double level);
 // Level 1: the DRSA form; below 1: the VCDRSA form with the level option.
 ModuleCall allRulesCall(const std::string& program, const std::string& isf, double level,
-                        const std::string& ruleType, int maxLength, double strength);
+                        RuleType ruleType, int maxLength, double strength);
 // Where output nobody asked for goes.
 inline constexpr const char* kNullDevice = "/dev/null";
 

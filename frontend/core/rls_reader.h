@@ -20,7 +20,7 @@ struct RulesHeader {
 struct RuleCondition {
     int attribute = 0;  // position in the problem file's attribute list
     double value = 0;   // qualitative: position of the value in the attribute's list, or -1
-    rls::Relation relation = rls::Relation::AtLeast;
+    Relation relation = Relation::AtLeast;
 };
 
 struct Rule {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/core/project.h"
+#include "infotable/domain.h"
 
 namespace tessel::frontend {
 
@@ -50,7 +51,7 @@ public:
     // "Enter Consistency Level" (0 to 1, default 1); nullopt on Cancel.
     virtual std::optional<double> askConsistencyLevel() = 0;
     // "Choose Rule Type": "certain" or "possible"; nullopt on Cancel.
-    virtual std::optional<std::string> askRuleType() = 0;
+    virtual std::optional<RuleType> askRuleType() = 0;
     virtual std::optional<RuleLimits> askRuleLimits() = 0;
     // "Choose decisive attribute" among two or more names (the first preselected); nullopt when
     // the dialog was dismissed otherwise than with OK, which abandons the calculation.

@@ -122,7 +122,7 @@ void CApproximationView::fill(ApproximationMode mode) {
             const auto& a = d.approximations[size_t(u)];
             const auto& un = d.unions[size_t(u)];
             const int r = 7 * u;
-            setCell(r, 0, (a.kind == 0 ? QStringLiteral("At most ") : QStringLiteral("At least ")) + str(a.className));
+            setCell(r, 0, QString::fromLatin1(unionDirectionText(a.direction)) + str(a.className));
             setCell(r, 1, QStringLiteral("Cardinality"));
             list(r + 1, QStringLiteral("Lower Approximation"), int(a.lower.size()), a.lower);
             list(r + 2, QStringLiteral("Upper Approximation"), int(a.upper.size()), a.upper);

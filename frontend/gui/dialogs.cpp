@@ -100,7 +100,7 @@ CRuleTypeDlg::CRuleTypeDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(okCancel(this));
 }
 
-std::string CRuleTypeDlg::ruleType() const { return possible_->isChecked() ? "possible" : "certain"; }
+RuleType CRuleTypeDlg::ruleType() const { return possible_->isChecked() ? RuleType::Possible : RuleType::Certain; }
 
 CRuleLimitsDlg::CRuleLimitsDlg(QWidget* parent) : QDialog(parent) {
     setTitle(this, QStringLiteral("Maximal rule length & relative strength"));

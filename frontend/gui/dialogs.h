@@ -37,8 +37,7 @@ class CRuleTypeDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CRuleTypeDlg(QWidget* parent = nullptr);
-    // "certain" or "possible".
-    std::string ruleType() const;
+    RuleType ruleType() const;
     QRadioButton* certainButton() const { return certain_; }
     QRadioButton* possibleButton() const { return possible_; }
 

@@ -149,7 +149,7 @@ std::optional<double> QtFrontEndUi::askConsistencyLevel() {
     return dlg.level();
 }
 
-std::optional<std::string> QtFrontEndUi::askRuleType() {
+std::optional<RuleType> QtFrontEndUi::askRuleType() {
     CRuleTypeDlg dlg(&main_);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.ruleType();

@@ -49,7 +49,7 @@ public:
     void showMessage(const std::string& text, frontend::MessageIcon icon) override;
     bool askYesNo(const std::string& text) override;
     std::optional<double> askConsistencyLevel() override;
-    std::optional<std::string> askRuleType() override;
+    std::optional<RuleType> askRuleType() override;
     std::optional<frontend::RuleLimits> askRuleLimits() override;
     std::optional<std::string> chooseDecisiveAttribute(const std::vector<std::string>& names) override;
     std::optional<frontend::FilterSettings> askFilterSettings(int defaultMaxLength) override;

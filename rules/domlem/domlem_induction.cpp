@@ -88,7 +88,7 @@ public:
         int rank[2] = {0, 0};
         auto process = [&](const ClassUnion& u) {
             if (u.lower.empty() && u.upper.empty()) return;
-            processUnion(u, rank[u.direction == 0 ? 0 : 1]++, out);
+            processUnion(u, rank[u.direction == UnionDirection::Upward ? 0 : 1]++, out);
         };
         for (size_t i = 0; i < n / 2; ++i) process(unions[i]);
         for (size_t j = n; j-- > n / 2;) process(unions[j]);
@@ -229,7 +229,7 @@ private:
     // yet, then the first in attribute order and ascending value. Only values of uncovered examples
     // of P that the rule covers are tried, and a condition must narrow the cover (except the first).
     // False when there is none.
-    bool bestCondition(const Rule& rule, Relation direction, const ExampleSet& reference,
+    bool bestCondition(const Rule& rule, UnionDirection direction, const ExampleSet& reference,
                        const ExampleSet& uncovered, int uncoveredCount, Condition& best, size_t& bestColumn) {
         const int coveredCount = rule.covered.count();
         members_.clear();
@@ -271,7 +271,7 @@ private:
     }
 
     void processUnion(const ClassUnion& u, int unionRank, RuleList& out) {
-        const Relation direction = u.direction == 0 ? Relation::AtLeast : Relation::AtMost;
+        const UnionDirection direction = u.direction;
         const ExampleSet members = activeOf(u.members);
         const ExampleSet upper = activeOf(u.upper);
         const ExampleSet p = settings_.certain ? activeOf(u.lower) : upper;
@@ -288,7 +288,7 @@ private:
         lists_.assign(columns_.size(), std::vector<int>());
 
         print("Finding rules for union ");
-        print(direction == Relation::AtLeast ? "at least " : "at most ");
+        print(direction == UnionDirection::Upward ? "at least " : "at most ");
         print(u.name.c_str());
         print(": [  0% examples analyzed]");
 

@@ -7,15 +7,15 @@ namespace tessel {
 
 namespace {
 
-RuleList induceDomlem(const TableHeader& header, const ExampleList& examples, const UnionList& unions, bool certain,
-                      double level, std::FILE* progress) {
-    return induceDomlemRules(header, examples, unions, {certain, level}, progress);
+RuleList induceDomlem(const TableHeader& header, const ExampleList& examples, const UnionList& unions,
+                      RuleType ruleType, double level, std::FILE* progress) {
+    return induceDomlemRules(header, examples, unions, {ruleType == RuleType::Certain, level}, progress);
 }
 
 }  // namespace
 
-int runDomlem(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    return runRuleProgram({"domlem", "DomLem Rules", RlsLayout::Domlem, induceDomlem}, args, out, err);
+RuleProgramExit runDomlem(const Arguments& args, Console console) {
+    return runRuleProgram({"domlem", "DomLem Rules", RlsLayout::Domlem, induceDomlem}, args, console);
 }
 
 }  // namespace tessel

@@ -155,29 +155,28 @@ std::string filteredText(const RuleFile& file, const Bounds& bounds, const std::
     return out;
 }
 
-int runFilter(int argc, const char* const* argv) {
-    std::printf("Tessel Filter module version %s\n", buildDate().c_str());
-    const std::vector<std::string> args(argv, argv + argc);
+FilterExit runFilter(const Arguments& args, Console console) {
+    std::fprintf(console.out, "Tessel Filter module version %s\n", buildDate().c_str());
     const std::optional<FilterCommandLine> cl = parseCommandLine(args);
     if (!cl) {
-        std::fputs(kUsage, stdout);
-        return argc == 0 ? 0 : 1;
+        std::fputs(kUsage, console.out);
+        return args.empty() ? FilterExit::Done : FilterExit::Failure;
     }
     std::string error;
     const std::optional<RuleFile> file = readRuleFile(cl->input, error);
-    std::fflush(stdout);
+    std::fflush(console.out);
     if (!file) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        std::fprintf(console.err, "%s\n", error.c_str());
+        return FilterExit::Failure;
     }
     // An empty [RULES] section is no rule file for the classifier or the front-end: rather than
     // write one, say so and leave the output alone.
     const bool anyKept = std::any_of(file->entries.begin(), file->entries.end(),
                                      [&](const rls::InfoEntry& e) { return withinBounds(e, cl->bounds); });
     if (!anyKept) {
-        std::fprintf(stderr, "No rule of %s lies within the bounds; %s was not written\n", cl->input.c_str(),
+        std::fprintf(console.err, "No rule of %s lies within the bounds; %s was not written\n", cl->input.c_str(),
                      cl->output.c_str());
-        return 1;
+        return FilterExit::Failure;
     }
     // The arguments become one "Input:" line: a line break inside one must not start another line.
     std::string commandText;
@@ -186,10 +185,10 @@ int runFilter(int argc, const char* const* argv) {
     std::replace_if(commandText.begin(), commandText.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     // The output may be the input itself: it is replaced only once complete.
     if (!replaceFile(cl->output, filteredText(*file, cl->bounds, commandText))) {
-        std::fprintf(stderr, "Cannot write file: %s\n", cl->output.c_str());
-        return 1;
+        std::fprintf(console.err, "Cannot write file: %s\n", cl->output.c_str());
+        return FilterExit::Failure;
     }
-    return 0;
+    return FilterExit::Done;
 }
 
 }  // namespace tessel::filter

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/rls/rls_grammar.h"
+#include "infotable/program.h"
 
 namespace tessel::filter {
 
@@ -48,7 +49,13 @@ bool withinBounds(const rls::InfoEntry& entry, const Bounds& bounds);
 // The filtered file as text. Every rule needs its [RULESINFO] entry (checked by the caller).
 std::string filteredText(const RuleFile& file, const Bounds& bounds, const std::string& commandText);
 
-// Runs the program with its command-line arguments (argv[0] excluded) and returns the exit code.
-int runFilter(int argc, const char* const* argv);
+enum class FilterExit : int {
+    Done = 0,     // the filtered rules are written, or the usage text was asked for (no argument)
+    Failure = 1,  // a bad command line, a file that cannot be read or written, no rule within the bounds
+};
+
+inline constexpr OutOfMemory kFilterOutOfMemory{static_cast<int>(FilterExit::Failure)};
+
+FilterExit runFilter(const Arguments& arguments, Console console);
 
 }  // namespace tessel::filter

@@ -16,6 +16,7 @@
 %parse-param {tessel::MincoverApxContext* ctx}
 
 %code requires {
+#include "infotable/domain.h"
 namespace tessel { struct MincoverApxContext; }
 }
 
@@ -44,7 +45,7 @@ static bool addNumber(tessel::MincoverApxContext* ctx, long long n) {
 %union {
     long long number;
     int name;
-    int direction;
+    tessel::UnionDirection direction;
 }
 
 %token CUMULATED_TOKEN APPROXIMATIONS_TOKEN AT_MOST AT_LEAST LOWER UPPER BOUNDARY EMPTY
@@ -84,8 +85,8 @@ union_head
     ;
 
 direction
-    : AT_MOST  { $$ = 1; }
-    | AT_LEAST { $$ = 0; }
+    : AT_MOST  { $$ = tessel::UnionDirection::Downward; }
+    | AT_LEAST { $$ = tessel::UnionDirection::Upward; }
     ;
 
 list

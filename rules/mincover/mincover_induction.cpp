@@ -146,7 +146,7 @@ public:
         int rank[2] = {0, 0};
         auto process = [&](const ClassUnion& u) {
             if (u.lower.empty() && u.upper.empty()) return;
-            int& r = rank[u.direction == 0 ? 0 : 1];
+            int& r = rank[u.direction == UnionDirection::Upward ? 0 : 1];
             processUnion(u, r++, all);
         };
         for (size_t i = 0; i < n / 2; ++i) process(unions[i]);
@@ -196,7 +196,7 @@ private:
         w.confidence = ratio(w.strength, w.covered.count());
     }
 
-    std::vector<Block> candidates(const std::vector<int>& g, Relation direction) const {
+    std::vector<Block> candidates(const std::vector<int>& g, UnionDirection direction) const {
         std::vector<Block> blocks;
         std::vector<int> ranks;
         for (size_t ci = 0; ci < columns_.size(); ++ci) {
@@ -207,7 +207,7 @@ private:
             for (int x : g) ranks.push_back(c.rank[static_cast<size_t>(x)]);
             std::sort(ranks.begin(), ranks.end());
             ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-            if (direction == Relation::AtMost) std::reverse(ranks.begin(), ranks.end());
+            if (direction == UnionDirection::Downward) std::reverse(ranks.begin(), ranks.end());
             Block b;
             b.column = static_cast<int>(ci);
             b.relation = relationFor(c.attribute->preference, direction);
@@ -223,7 +223,7 @@ private:
     }
 
     void processUnion(const ClassUnion& u, int unionRank, std::vector<UnionRule>& all) {
-        const Relation direction = u.direction == 0 ? Relation::AtLeast : Relation::AtMost;
+        const UnionDirection direction = u.direction;
         const double l = settings_.level;
         const std::vector<int>& bList = settings_.certain ? u.lower : u.upper;
         const std::vector<int>& rList = !settings_.certain ? u.upper : (l >= 1.0 ? u.lower : u.members);
@@ -231,7 +231,7 @@ private:
         const int bSize = static_cast<int>(bList.size());
 
         print("Finding rules for union ");
-        print(direction == Relation::AtLeast ? "at least " : "at most ");
+        print(direction == UnionDirection::Upward ? "at least " : "at most ");
         print(u.name.c_str());
         print(": [  0% examples analyzed]");
 

@@ -24,7 +24,7 @@ struct CoverRule {
     int strength = 0;
     double confidence = -1.0;
     std::string className;
-    Relation direction = Relation::AtLeast;
+    UnionDirection direction = UnionDirection::Upward;
     int rank = 0;
 };
 

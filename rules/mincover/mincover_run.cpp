@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <strings.h>
 
 #include "infotable/format.h"
@@ -22,34 +23,39 @@ bool parseConsistencyLevel(const std::string& text, double& level) {
 
 namespace {
 
-RuleList induceMincover(const TableHeader& header, const ExampleList& examples, const UnionList& unions, bool certain,
-                        double level, std::FILE* progress) {
+RuleList induceMincover(const TableHeader& header, const ExampleList& examples, const UnionList& unions,
+                        RuleType ruleType, double level, std::FILE* progress) {
     MincoverSettings settings;
-    settings.certain = certain;
+    settings.certain = ruleType == RuleType::Certain;
     settings.level = level;
     return induceMincoverRules(header, examples, unions, settings, progress);
 }
 
 }  // namespace
 
-int runMincover(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    return runRuleProgram({"mincover", "Minimal Cover Rules", RlsLayout::Mincover, induceMincover}, args, out, err);
+RuleProgramExit runMincover(const Arguments& args, Console console) {
+    return runRuleProgram({"mincover", "Minimal Cover Rules", RlsLayout::Mincover, induceMincover}, args, console);
 }
 
-int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+RuleProgramExit runRuleProgram(const RuleProgram& program, const Arguments& args, Console console) {
+    std::FILE* const out = console.out;
+    std::FILE* const err = console.err;
     std::fprintf(out, "Tessel %s module version %s\n", program.title, buildDate().c_str());
     auto syntaxFailure = [&](std::FILE* to, const char* message) {
         std::fputs(message, to);
         std::fprintf(to, "Correct syntax:\n%s <isf-file> <apx-file> <rule-type> [<consist-lev>]\n", program.name);
-        return 1;
+        return RuleProgramExit::Failure;
     };
 
     if (args.size() != 3 && args.size() != 4)
         return syntaxFailure(out, "Invalid number of command line parameters.\n");
-    const bool certain = strcasecmp(args[2].c_str(), "certain") == 0;
-    const bool possible = strcasecmp(args[2].c_str(), "possible") == 0;
-    if (!certain && !possible)
+    // The rule type in any letter case.
+    std::optional<RuleType> ruleType;
+    for (RuleType type : {RuleType::Certain, RuleType::Possible})
+        if (strcasecmp(args[2].c_str(), ruleTypeText(type)) == 0) ruleType = type;
+    if (!ruleType)
         return syntaxFailure(out, "Rule type must be either \"certain\" or \"possible\".\n");
+    const bool certain = *ruleType == RuleType::Certain;
     double level = 1.0;
     if (certain) {
         if (args.size() != 4)
@@ -65,16 +71,16 @@ int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& a
     TableHeader header;
     if (auto e = readTableHeader(args[0], StreamVariant::Strict, header)) {
         std::fprintf(out, "%s\n", e->message.c_str());
-        return e->exitCode;
+        return static_cast<RuleProgramExit>(e->exitCode);
     }
     if (!header.decisionAttribute()) {
         std::fprintf(out, "Error: There is no active decision attribute in file: %s\n", args[0].c_str());
-        return 888;
+        return RuleProgramExit::NoDecisionAttribute;
     }
     ExampleList examples;
     if (auto e = readExampleList(args[0], StreamVariant::Strict, header, examples)) {
         std::fprintf(out, "%s\n", e->message.c_str());
-        return e->exitCode;
+        return static_cast<RuleProgramExit>(e->exitCode);
     }
 
     UnionList unions;
@@ -82,10 +88,10 @@ int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& a
         readMincoverApproximations(args[1], static_cast<int>(examples.examples.size()), unions);
     std::fputs(apx.out.c_str(), out);
     std::fputs(apx.err.c_str(), err);
-    if (apx.exitCode != 0) return apx.exitCode;
+    if (apx.exitCode != 0) return static_cast<RuleProgramExit>(apx.exitCode);
 
     const std::time_t start = std::time(nullptr);
-    RuleList rules = program.induce(header, examples, unions, certain, certain ? level : 1.0, out);
+    RuleList rules = program.induce(header, examples, unions, *ruleType, certain ? level : 1.0, out);
     const std::time_t end = std::time(nullptr);
 
     const std::string rlsName = mincoverRlsName(args[0]);
@@ -94,9 +100,9 @@ int runRuleProgram(const RuleProgram& program, const std::vector<std::string>& a
         std::fputs("Could not open output file for writing.\n", out);
         std::fflush(out);
         std::fprintf(err, "Cannot write file %s: %s\n", rlsName.c_str(), std::strerror(reason));
-        return 1;
+        return RuleProgramExit::Failure;
     }
-    return 0;
+    return RuleProgramExit::Done;
 }
 
 }  // namespace tessel

@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "infotable/out_of_memory.h"
 #include "rules/omnirule/memory_budget.h"
 #include "rules/omnirule/omnirule_run.h"
 
@@ -11,12 +9,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!tessel::omnirule::memoryBudgetFromEnvironment(budget, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return -1;
+        return static_cast<int>(tessel::OmniruleExit::Failure);
     }
     tessel::omnirule::setHeapBudget(budget);
     // Out of memory (the budget spent, or the system refusing more, as under an address-space
-    // limit): -1 like the other failures, never 1, which is the success code.
-    return tessel::runOrReportOutOfMemory(-1, [&] {
-        return tessel::runOmnirule(std::vector<std::string>(argv + 1, argv + argc));
-    });
+    // limit): a failure like the others, never 1, which is the success code.
+    return tessel::runProgram(argc, argv, tessel::kOmniruleOutOfMemory, tessel::runOmnirule);
 }

@@ -19,15 +19,15 @@ public:
         return positions(members, record.members);
     }
 
-    bool cumulatedUnion(apx::UnionKind kind, std::string_view name, apx::Numbers members) override {
+    bool cumulatedUnion(UnionDirection direction, std::string_view name, apx::Numbers members) override {
         if (pass() == 1) return ++unionCount_, true;
         ClassUnion& u = unions_[nextUnion_++];
-        u.direction = kind == apx::UnionKind::AtMost ? 1 : 0;
+        u.direction = direction;
         u.name = name;
         return positions(members, u.members);
     }
 
-    bool approximation(apx::UnionKind kind, std::string_view name, apx::Numbers lower, apx::Numbers upper,
+    bool approximation(UnionDirection direction, std::string_view name, apx::Numbers lower, apx::Numbers upper,
                        apx::Numbers boundary) override {
         if (pass() == 1) return true;
         // Blocks pair with unions by position; a block beyond the last union has nothing to pair with.
@@ -37,7 +37,7 @@ public:
         }
         ClassUnion& u = unions_[nextBlock_++];
         u.name = name;
-        u.direction = kind == apx::UnionKind::AtMost ? 1 : 0;
+        u.direction = direction;
         return positions(lower, u.lower) && positions(upper, u.upper) && positions(boundary, u.boundary);
     }
 

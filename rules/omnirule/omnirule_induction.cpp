@@ -117,7 +117,7 @@ struct Bucket {
 struct UnionTree {
     const ClassUnion* source = nullptr;
     int classIndex = 0;
-    Relation direction = Relation::AtLeast;
+    UnionDirection direction = UnionDirection::Upward;
     std::vector<Word> membersSet, refSet;
     std::vector<int> refOrder;  // the reference set as listed in the file, without repeats
     std::vector<Cond> conds;
@@ -467,7 +467,7 @@ void Inducer::build(UnionTree& tree, int percent) {
     if (progress_) progress_(percent);
     if (settings_.maximalLength < 1) return;
     const ClassUnion& u = *tree.source;
-    const bool certain = !drsa() || settings_.ruleType == OmniRuleType::Certain;
+    const bool certain = !drsa() || settings_.ruleType == RuleType::Certain;
     const std::vector<int>& generators = certain ? u.lower : u.upper;
     const std::vector<int>& reference = !drsa() ? u.members : generators;
 
@@ -675,7 +675,7 @@ void Inducer::crossUnionFilter(std::vector<UnionTree>& trees) {
             for (size_t o = 0; o < trees.size(); ++o) {
                 const UnionTree& other = trees[o];
                 if (o == t || other.direction != tree.direction) continue;
-                bool stronger = tree.direction == Relation::AtLeast ? other.classIndex > tree.classIndex
+                bool stronger = tree.direction == UnionDirection::Upward ? other.classIndex > tree.classIndex
                                                                     : other.classIndex < tree.classIndex;
                 if (!stronger) continue;
                 const std::vector<char>& otherRemoved = removedHere[o];
@@ -746,8 +746,7 @@ RuleList induceAllRules(const TableHeader& header, const ExampleList& examples, 
     for (int i = 0; i < n; ++i) {
         trees[static_cast<size_t>(i)].source = &unions[static_cast<size_t>(i)];
         trees[static_cast<size_t>(i)].classIndex = classIndex[static_cast<size_t>(i)];
-        trees[static_cast<size_t>(i)].direction =
-            unions[static_cast<size_t>(i)].direction == 1 ? Relation::AtMost : Relation::AtLeast;
+        trees[static_cast<size_t>(i)].direction = unions[static_cast<size_t>(i)].direction;
     }
     // The downward unions from the first, then the upward ones from the last; the share of unions
     // already started is shown in the same order.

@@ -13,11 +13,10 @@
 namespace tessel {
 
 enum class OmniModel { Drsa, VcDrsa };
-enum class OmniRuleType { Certain, Possible };
 
 struct OmniSettings {
     OmniModel model = OmniModel::Drsa;
-    OmniRuleType ruleType = OmniRuleType::Certain;  // VC-DRSA rules are always certain
+    RuleType ruleType = RuleType::Certain;  // VC-DRSA rules are always certain
     double consistencyLevel = 1.0;                   // VC-DRSA only
     int maximalLength = 1;
     double relativeStrength = 0.0;                   // per cent of the union's size

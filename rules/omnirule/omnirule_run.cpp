@@ -61,7 +61,7 @@ int toLength(const std::string& digits) {
 
 enum class Expect { IsfName, ApxName, Model, RuleType, LevelFlag, Level, Length, Strength };
 
-void printUsage() {
+void printUsage(std::FILE* out) {
     std::fputs("Usage: \n"
                 "omnirule \n"
                 "file.isf file.apx \n"
@@ -69,12 +69,12 @@ void printUsage() {
                 "  DRSA \n"
                 "    certain | possible\n"
                 "    maximal_length strength_in_percents\n",
-                stdout);
+                out);
 }
 
-int fail(const char* message) {
-    std::printf("%s\n", message);
-    return -1;
+OmniruleExit fail(const char* message, Console console) {
+    std::fprintf(console.out, "%s\n", message);
+    return OmniruleExit::Failure;
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments)
                 }
                 break;
             case Expect::RuleType:
-                if (line == "certain" || line == "possible") {
+                if (const std::optional<RuleType> type = ruleTypeNamed(line)) {
                     cl.typeGiven = true;
-                    cl.ruleType = line == "certain" ? OmniRuleType::Certain : OmniRuleType::Possible;
+                    cl.ruleType = *type;
                     expect = Expect::Length;
                 } else {
                     taken = false;
@@ -190,25 +190,25 @@ OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments)
     return cl;
 }
 
-int runOmnirule(const std::vector<std::string>& arguments) {
-    std::printf("Tessel Omnirule module %s\n", buildDate().c_str());
+OmniruleExit runOmnirule(const Arguments& arguments, Console console) {
+    std::fprintf(console.out, "Tessel Omnirule module %s\n", buildDate().c_str());
     if (arguments.size() <= 1) {
-        printUsage();
-        return 0;
+        printUsage(console.out);
+        return OmniruleExit::Usage;
     }
     const OmniCommandLine cl = scanOmniruleArguments(arguments);
-    if (!cl.valid) return fail("Syntax error in command line");
-    if (!cl.modelGiven) return fail("Model type (DRSA or VCDRSA) must be specified.");
+    if (!cl.valid) return fail("Syntax error in command line", console);
+    if (!cl.modelGiven) return fail("Model type (DRSA or VCDRSA) must be specified.", console);
     if (cl.model == OmniModel::VcDrsa && !cl.levelFlag)
-        return fail("Value of consistency level must be specified: \n    -l consistency_level");
-    if (cl.model == OmniModel::Drsa && !cl.typeGiven) return fail("Rule type (certain or possible) must be specified.");
-    if (!cl.lengthGiven) return fail("Maximal rule length must be specified.");
-    if (!cl.strengthGiven) return fail("Minimal rule strength must be specified.");
+        return fail("Value of consistency level must be specified: \n    -l consistency_level", console);
+    if (cl.model == OmniModel::Drsa && !cl.typeGiven) return fail("Rule type (certain or possible) must be specified.", console);
+    if (!cl.lengthGiven) return fail("Maximal rule length must be specified.", console);
+    if (!cl.strengthGiven) return fail("Minimal rule strength must be specified.", console);
     std::FILE* isf = std::fopen(cl.isfName.c_str(), "r");
-    if (!isf) return fail("Cannot open ISF file");
+    if (!isf) return fail("Cannot open ISF file", console);
     std::fclose(isf);
     std::FILE* apxFile = std::fopen(cl.apxName.c_str(), "r");
-    if (!apxFile) return fail("Cannot open APX file");
+    if (!apxFile) return fail("Cannot open APX file", console);
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
@@ -217,60 +217,60 @@ int runOmnirule(const std::vector<std::string>& arguments) {
     TableHeader header;
     ExampleList examples;
     if (auto error = readTableHeader(cl.isfName, StreamVariant::Lenient, header)) {
-        std::fprintf(stderr, "%s\n", error->message.c_str());
-        return -1;
+        std::fprintf(console.err, "%s\n", error->message.c_str());
+        return OmniruleExit::Failure;
     }
     if (auto error = readExampleList(cl.isfName, StreamVariant::Lenient, header, examples)) {
-        std::fprintf(stderr, "%s\n", error->message.c_str());
-        return -1;
+        std::fprintf(console.err, "%s\n", error->message.c_str());
+        return OmniruleExit::Failure;
     }
     const Attribute* decision = header.decisionAttribute();
     if (!decision) {
-        std::fprintf(stderr, "Error: There is no active decision attribute in file: %s\n", cl.isfName.c_str());
-        return -1;
+        std::fprintf(console.err, "Error: There is no active decision attribute in file: %s\n", cl.isfName.c_str());
+        return OmniruleExit::Failure;
     }
 
     UnionList unions;
     std::vector<DecisionClassRecord> classes;
     int result = readOmniruleApproximations(apxFile, examples, unions, classes);
-    if (result != 1) return -1;
+    if (result != 1) return OmniruleExit::Failure;
     std::vector<int> classIndex;
     for (const ClassUnion& u : unions) {
         int index = unionClassIndex(*decision, u.name);
         if (index < 0) {
-            std::fprintf(stderr, "Class '%s' of the APX file is not a value of the decision attribute.\n",
+            std::fprintf(console.err, "Class '%s' of the APX file is not a value of the decision attribute.\n",
                          u.name.c_str());
-            return -1;
+            return OmniruleExit::Failure;
         }
         classIndex.push_back(index);
     }
 
     OmniSettings settings;
     settings.model = cl.model;
-    settings.ruleType = cl.model == OmniModel::VcDrsa ? OmniRuleType::Certain : cl.ruleType;
+    settings.ruleType = cl.model == OmniModel::VcDrsa ? RuleType::Certain : cl.ruleType;
     settings.consistencyLevel = cl.level;
     settings.maximalLength = cl.maximalLength;
     settings.relativeStrength = cl.strength;
 
     int step = 0;
-    auto progress = [&](int percent) { std::fputs(progressBar(percent, step++).c_str(), stdout); };
+    auto progress = [&](int percent) { std::fputs(progressBar(percent, step++).c_str(), console.out); };
     std::time_t started = std::time(nullptr);
     RuleList rules = induceAllRules(header, examples, unions, classIndex, settings, progress);
     progress(100);
     std::time_t finished = std::time(nullptr);
-    std::fflush(stdout);
+    std::fflush(console.out);
 
     // A rule file that cannot be written must not pass for a successful run (its exit code is 1).
     const std::string rlsName = resultNameBeside(arguments[0], "rls");
     if (!writeRls(rlsName, RlsLayout::Omnirule, arguments, static_cast<long long>(std::difftime(finished, started)),
                   rules)) {
         const int reason = errno;
-        std::fputs("Could not open output file for writing.\n", stdout);
-        std::fflush(stdout);
-        std::fprintf(stderr, "Cannot write file %s: %s\n", rlsName.c_str(), std::strerror(reason));
-        return -1;
+        std::fputs("Could not open output file for writing.\n", console.out);
+        std::fflush(console.out);
+        std::fprintf(console.err, "Cannot write file %s: %s\n", rlsName.c_str(), std::strerror(reason));
+        return OmniruleExit::Failure;
     }
-    return result;
+    return OmniruleExit::Done;
 }
 
 }  // namespace tessel

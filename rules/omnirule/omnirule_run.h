@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "infotable/program.h"
 #include "rules/omnirule/omnirule_induction.h"
 
 namespace tessel {
@@ -18,7 +19,7 @@ struct OmniCommandLine {
     bool levelFlag = false;  // "-l" seen
     double level = 1.0;
     bool typeGiven = false;
-    OmniRuleType ruleType = OmniRuleType::Certain;
+    RuleType ruleType = RuleType::Certain;
     bool lengthGiven = false;
     int maximalLength = 0;
     bool strengthGiven = false;
@@ -29,9 +30,17 @@ struct OmniCommandLine {
 // Scans the arguments (after the program name) as the lines of "cmd_in.tmp".
 OmniCommandLine scanOmniruleArguments(const std::vector<std::string>& arguments);
 
-// The whole run with the arguments after the program name, in the current folder; returns the exit
-// code. Throws std::bad_alloc when memory runs out.
-int runOmnirule(const std::vector<std::string>& arguments);
+enum class OmniruleExit : int {
+    Done = 1,      // the rules are written
+    Usage = 0,     // at most one argument: the usage text
+    Failure = -1,  // a bad command line, a file that cannot be read or written, memory (or the budget) run out
+};
+
+inline constexpr OutOfMemory kOmniruleOutOfMemory{static_cast<int>(OmniruleExit::Failure)};
+
+// The whole run with the arguments after the program name, in the current folder. Throws
+// std::bad_alloc when memory runs out.
+OmniruleExit runOmnirule(const Arguments& arguments, Console console);
 
 // One progress bar line: "[****----...] |\r" with the given per cent and spinner step.
 std::string progressBar(int percent, int step);

@@ -49,7 +49,7 @@ public:
     }
     bool askYesNo(const std::string&) override { return false; }
     std::optional<double> askConsistencyLevel() override { return std::nullopt; }
-    std::optional<std::string> askRuleType() override { return std::nullopt; }
+    std::optional<tessel::RuleType> askRuleType() override { return std::nullopt; }
     std::optional<fe::RuleLimits> askRuleLimits() override { return std::nullopt; }
     std::optional<std::string> chooseDecisiveAttribute(const std::vector<std::string>& names) override {
         return names.front();
@@ -74,10 +74,10 @@ std::string plain(const std::string& text) {
     return out;
 }
 
-std::string rulesKind(const std::string& rules) {
-    if (rules == "domlem") return fe::kDomlemRules;
-    if (rules == "omnirule") return "All rules";
-    return "Minimal cover rules";
+tessel::RuleAlgorithm ruleAlgorithm(const std::string& rules) {
+    if (rules == "domlem") return tessel::RuleAlgorithm::Domlem;
+    if (rules == "omnirule") return tessel::RuleAlgorithm::AllRules;
+    return tessel::RuleAlgorithm::MinimalCover;
 }
 
 std::string classifierFor(const std::string& scheme, const fe::PathnameSettings& paths, const fs::path& appDir) {
@@ -289,10 +289,10 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     };
 
     fe::CRulesDoc rules;
-    rules.kindText = rulesKind(setting.rules);
+    rules.algorithm = ruleAlgorithm(setting.rules);
     fe::CRulesDoc::Parameters parameters;
     parameters.level = setting.level;
-    parameters.ruleType = setting.ruleType;
+    parameters.ruleType = tessel::ruleTypeNamed(setting.ruleType).value_or(tessel::RuleType::Certain);
     parameters.limits.maxLength = setting.length;
     parameters.limits.strength = setting.strength;
     if (!rules.open(out.names.learning, runner, parameters)) return failed("no rules were induced");

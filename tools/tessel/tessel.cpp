@@ -15,7 +15,7 @@
 #include "frontend/core/commands.h"
 #include "frontend/core/module_commands.h"
 #include "infotable/numbers.h"
-#include "infotable/out_of_memory.h"
+#include "infotable/program.h"
 #include "tools/tessel/cv.h"
 #include "tools/tessel/import.h"
 #include "tools/tessel/module_run.h"
@@ -94,5 +94,5 @@ int runCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Out of memory in the command itself: a failure like any other.
-    return tessel::runOrReportOutOfMemory(1, [&] { return runCommand(argc, argv); });
+    return tessel::runOrReportOutOfMemory(tessel::OutOfMemory{1}, [&] { return runCommand(argc, argv); });
 }

@@ -22,7 +22,7 @@ std::string joined(Numbers numbers) {
     return text;
 }
 
-const char* kindText(UnionKind kind) { return kind == UnionKind::AtMost ? "most" : "least"; }
+const char* kindText(UnionDirection direction) { return direction == UnionDirection::Downward ? "most" : "least"; }
 
 // Writes every report as one line, so a whole parse compares as one text.
 class Recorder : public GrammarHandler {
@@ -46,16 +46,16 @@ public:
     bool decisionClass(std::string_view name, Numbers members) override {
         return note("class " + std::string(name) + ":" + joined(members));
     }
-    bool cumulatedUnion(UnionKind kind, std::string_view name, Numbers members) override {
-        return note(std::string("union ") + kindText(kind) + " " + std::string(name) + ":" + joined(members));
+    bool cumulatedUnion(UnionDirection direction, std::string_view name, Numbers members) override {
+        return note(std::string("union ") + kindText(direction) + " " + std::string(name) + ":" + joined(members));
     }
-    bool approximation(UnionKind kind, std::string_view name, Numbers lower, Numbers upper,
+    bool approximation(UnionDirection direction, std::string_view name, Numbers lower, Numbers upper,
                        Numbers boundary) override {
-        return note(std::string("approximation ") + kindText(kind) + " " + std::string(name) + ":" + joined(lower) +
+        return note(std::string("approximation ") + kindText(direction) + " " + std::string(name) + ":" + joined(lower) +
                     " |" + joined(upper) + " |" + joined(boundary));
     }
-    bool accuracy(UnionKind kind, std::string_view name, std::optional<double> value, Numbers counts) override {
-        return note(std::string("accuracy ") + kindText(kind) + " " + std::string(name) + ": " +
+    bool accuracy(UnionDirection direction, std::string_view name, std::optional<double> value, Numbers counts) override {
+        return note(std::string("accuracy ") + kindText(direction) + " " + std::string(name) + ": " +
                     (value ? std::to_string(*value) : std::string("none")) + joined(counts));
     }
     bool qualityOfSorting(double value) override { return note("quality " + std::to_string(value)); }
@@ -209,7 +209,7 @@ TEST(ApxGrammar, ParsesLargeFiles) {
     struct Counter : GrammarHandler {
         long long rows = 0, lower = 0;
         bool dominanceRow(Cone, long long, Numbers) override { return ++rows, true; }
-        bool approximation(UnionKind, std::string_view, Numbers l, Numbers, Numbers) override {
+        bool approximation(UnionDirection, std::string_view, Numbers l, Numbers, Numbers) override {
             lower += static_cast<long long>(l.size());
             return true;
         }

@@ -16,7 +16,7 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-const char* relationText(Relation r) {
+const char* relationSign(Relation r) {
     switch (r) {
         case Relation::AtLeast: return ">=";
         case Relation::AtMost: return "<=";
@@ -26,7 +26,7 @@ const char* relationText(Relation r) {
 }
 
 std::string conditionText(const WrittenCondition& c) {
-    return "(" + c.attribute + relationText(c.relation) + c.value + ")";
+    return "(" + c.attribute + relationSign(c.relation) + c.value + ")";
 }
 
 std::string ruleText(const WrittenRule& r) {

@@ -117,9 +117,9 @@ TEST_F(WithProject, RuleParametersFollowTheLevel) {
     ModuleRunner runner(ui, paths);
     {
         CRulesDoc d;
-        d.kindText = "Minimal cover rules";
+        d.algorithm = RuleAlgorithm::MinimalCover;
         ui.levels = {1.0};
-        ui.ruleTypes = {"possible"};
+        ui.ruleTypes = {RuleType::Possible};
         ASSERT_TRUE(d.open(isf, runner));
         EXPECT_EQ(ui.asked, (std::vector<std::string>{"level", "rule type"}));
         EXPECT_EQ(d.title, "Minimal cover rules: " + in("Students.rls") + " (cons. lev.: 1, possible)");
@@ -133,7 +133,7 @@ TEST_F(WithProject, RuleParametersFollowTheLevel) {
     ui.asked.clear();
     {
         CRulesDoc d;
-        d.kindText = "All rules";
+        d.algorithm = RuleAlgorithm::AllRules;
         ui.levels = {0.99};
         ui.limits = {RuleLimits{2, 0}};
         ASSERT_TRUE(d.open(isf, runner)) << (ui.messages.empty() ? "" : ui.messages.back());
@@ -153,9 +153,9 @@ TEST_F(WithProject, TablesWithUnknownValuesGiveRulesAndShowTheirCells) {
     tessel::test::writeFile(isf, text);
     ModuleRunner runner(ui, paths);
     CRulesDoc d;
-    d.kindText = "Minimal cover rules";
+    d.algorithm = RuleAlgorithm::MinimalCover;
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     ASSERT_TRUE(d.open(isf, runner)) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_GT(d.rules.size(), 0u);
@@ -180,7 +180,7 @@ TEST_F(WithProject, TablesWithUnknownValuesGiveRulesAndShowTheirCells) {
 
 TEST_F(WithProject, ReplacingRulesAsksAndRemovesTheirClassifications) {
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     commands->calculateMinimalCoverRules(root);
     const std::string rls = in("Students.rls"), cls = in("Students.cls");
     ItemId rulesItem = child(root, rls);
@@ -203,7 +203,7 @@ TEST_F(WithProject, ReplacingRulesAsksAndRemovesTheirClassifications) {
 
     ui.yesNo = {true};
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     ui.limits = {RuleLimits{}};
     commands->calculateAllRules(root);
     ASSERT_EQ(ui.questions.size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(WithProject, ReplacingRulesAsksAndRemovesTheirClassifications) {
 
 TEST_F(WithProject, ReclassifyingKeepsTheOlderClassificationAsCls1) {
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     commands->calculateMinimalCoverRules(root);
     ItemId rulesItem = child(root, in("Students.rls"));
     tessel::test::writeFile(in("Students.cls"), "older");
@@ -326,7 +326,7 @@ TEST_F(WithProject, ApproximationsAndReductsFromTheTree) {
 
 TEST_F(WithProject, FilterRenameAndEnabling) {
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     commands->calculateMinimalCoverRules(root);
     ItemId rulesItem = child(root, in("Students.rls"));
     EXPECT_TRUE(commands->isEnabled(Command::FilterRuleset, rulesItem));
@@ -463,7 +463,7 @@ TEST(FoldNames, NumbersAndExtensions) {
 TEST_F(WithProject, CrossValidationLeavesFoldsRulesClassificationsAndTotals) {
     if (!fs::exists(paths.crossValidation)) GTEST_SKIP() << "foldtest is not built";
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     CrossValidationResult r = commands->crossValidate(root);
     ASSERT_TRUE(r.completed) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(ui.asked, (std::vector<std::string>{"level", "rule type"}));
@@ -533,7 +533,7 @@ TEST_F(WithProject, CrossValidationLeavesFoldsRulesClassificationsAndTotals) {
 
     // A second run attaches under the same roots, replacing the results of the same names.
     ui.asked.clear();
-    CrossValidationResult again = commands->crossValidate(root, CRulesDoc::Parameters{0.9, "certain", {}});
+    CrossValidationResult again = commands->crossValidate(root, CRulesDoc::Parameters{0.9, RuleType::Certain, {}});
     ASSERT_TRUE(again.completed);
     EXPECT_TRUE(ui.asked.empty());
     EXPECT_EQ(doc.problems.size(), 11u);

@@ -39,7 +39,7 @@ TEST(DomlemInTheFrontEnd, MethodCommandClassificationAndCrossValidation) {
     EXPECT_TRUE(commands.isEnabled(Command::CalculateDomlemRules, root));
 
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {RuleType::Certain};
     commands.calculateDomlemRules(root);
     const std::string rls = (folder / "Students.rls").string();
     EXPECT_NE(ui.info.find(paths.domlem + " Students.isf Students.apx certain 1\r\n"), std::string::npos) << ui.info;
@@ -66,7 +66,7 @@ TEST(DomlemInTheFrontEnd, MethodCommandClassificationAndCrossValidation) {
     EXPECT_EQ(ui.matrices[0]->unclassified(), 0);
 
     commands.foldRules = ProjectCommands::FoldRules::Domlem;
-    CrossValidationResult cv = commands.crossValidate(root, CRulesDoc::Parameters{0.8, "certain", {}});
+    CrossValidationResult cv = commands.crossValidate(root, CRulesDoc::Parameters{0.8, RuleType::Certain, {}});
     ASSERT_TRUE(cv.completed) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(cv.total->sampleSize(), 12);
     const FoldNames fold = foldNames(isf, 3);

@@ -303,14 +303,14 @@ TEST(ModuleCommands, TextAndArgumentsOfEveryCall) {
         {"reducts", reductsCall("/opt/t/reducts", isf, "CLASS"),
          "\"/opt/t/reducts\" \"Table.ISF\" \"Table.apx\" \"Table.rdx\" \"CLASS\"",
          {"Table.ISF", "Table.apx", "Table.rdx", "CLASS"}},
-        {"minimal cover, certain", minimalCoverCall("/opt/t/mincover", isf, "certain", 0.85),
+        {"minimal cover, certain", minimalCoverCall("/opt/t/mincover", isf, RuleType::Certain, 0.85),
          "/opt/t/mincover Table.ISF Table.apx certain 0.85", {"Table.ISF", "Table.apx", "certain", "0.85"}},
-        {"minimal cover, possible", minimalCoverCall("/opt/t/mincover", isf, "possible", 1),
+        {"minimal cover, possible", minimalCoverCall("/opt/t/mincover", isf, RuleType::Possible, 1),
          "/opt/t/mincover Table.ISF Table.apx possible", {"Table.ISF", "Table.apx", "possible"}},
-        {"all rules, level 1", allRulesCall("/opt/t/omnirule", isf, 1, "certain", 3, 5),
+        {"all rules, level 1", allRulesCall("/opt/t/omnirule", isf, 1, RuleType::Certain, 3, 5),
          "\"/opt/t/omnirule\" \"Table.ISF\" \"Table.apx\" \"DRSA\" \"certain\" 3 5",
          {"Table.ISF", "Table.apx", "DRSA", "certain", "3", "5"}},
-        {"all rules, level below 1", allRulesCall("/opt/t/omnirule", isf, 0.99, "certain", 2, 0),
+        {"all rules, level below 1", allRulesCall("/opt/t/omnirule", isf, 0.99, RuleType::Certain, 2, 0),
          "\"/opt/t/omnirule\" \"Table.ISF\" \"Table.apx\" \"VCDRSA\" -l 0.99 2 0",
          {"Table.ISF", "Table.apx", "VCDRSA", "-l", "0.99", "2", "0"}},
         {"classification, test table elsewhere, no traces",
@@ -344,8 +344,8 @@ TEST(ModuleCommands, NumbersStayTheSuitesUnderACommaLocale) {
         ConfusionMatrix m({"BAD", "GOOD"});
         m.accumulate({one("", "BAD"), one("", "GOOD"), two("<", "BAD", "GOOD", ">")}, {0, 1, 1});
         return std::vector<std::string>{approximationsCall("approx", "t.isf", 0.8).commandLine,
-                                        minimalCoverCall("mincover", "t.isf", "certain", 0.85).commandLine,
-                                        allRulesCall("omnirule", "t.isf", 0.75, "certain", 2, 12.5).commandLine,
+                                        minimalCoverCall("mincover", "t.isf", RuleType::Certain, 0.85).commandLine,
+                                        allRulesCall("omnirule", "t.isf", 0.75, RuleType::Certain, 2, 12.5).commandLine,
                                         filterCall("filter", "r.rls", 2, 0.5, 1, 4, "f.rls").commandLine,
                                         m.summaryText()};
     };

@@ -168,10 +168,10 @@ TEST_F(ApxReader, KeepsListsLastFirstAndComputesTheAccuracy) {
     EXPECT_TRUE(d.dominatingSet(3).empty());
     EXPECT_EQ(d.classes[0].name, "BAD");
     EXPECT_EQ(d.classes[0].members, (std::vector<int>{3, 1}));
-    EXPECT_EQ(d.unions[1].kind, 1);
+    EXPECT_EQ(d.unions[1].direction, UnionDirection::Upward);
     EXPECT_EQ(d.unions[1].className, "GOOD");
     ASSERT_EQ(d.approximations.size(), 2u);
-    EXPECT_EQ(d.approximations[0].kind, 0);
+    EXPECT_EQ(d.approximations[0].direction, UnionDirection::Downward);
     EXPECT_EQ(d.approximations[0].lower, (std::vector<int>{4, 3, 1}));
     EXPECT_EQ(d.approximations[0].upper, (std::vector<int>{2, 4, 3, 1}));
     EXPECT_EQ(d.approximations[0].boundary, (std::vector<int>{2}));
@@ -281,7 +281,7 @@ TEST_F(RlsReader, ReadsRulesWithTheirInformation) {
     EXPECT_EQ(r.conditions[1].attribute, 0);
     EXPECT_DOUBLE_EQ(r.conditions[1].value, 150);
     EXPECT_EQ(r.conditions[2].value, 1);  // value names compare without letter case
-    EXPECT_EQ(r.conditions[2].relation, rls::Relation::Equal);
+    EXPECT_EQ(r.conditions[2].relation, Relation::Equal);
     EXPECT_FLOAT_EQ(r.confidence, 0.75f);
     EXPECT_EQ(r.strength, 3);
     EXPECT_EQ(r.positiveSupport, (std::vector<int>{4, 1, 9}));

@@ -20,7 +20,7 @@ public:
 
     std::deque<bool> yesNo;
     std::deque<std::optional<double>> levels;
-    std::deque<std::optional<std::string>> ruleTypes;
+    std::deque<std::optional<RuleType>> ruleTypes;
     std::deque<std::optional<RuleLimits>> limits;
     std::deque<std::optional<std::string>> files;  // open and save dialogs, in the order asked
     std::deque<std::optional<FilterSettings>> filters;
@@ -44,9 +44,9 @@ public:
         asked.push_back("level");
         return take(levels, std::optional<double>());
     }
-    std::optional<std::string> askRuleType() override {
+    std::optional<RuleType> askRuleType() override {
         asked.push_back("rule type");
-        return take(ruleTypes, std::optional<std::string>());
+        return take(ruleTypes, std::optional<RuleType>());
     }
     std::optional<RuleLimits> askRuleLimits() override {
         asked.push_back("limits");

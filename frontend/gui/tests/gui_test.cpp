@@ -290,9 +290,9 @@ private slots:
         }
         {
             CRuleTypeDlg dlg;
-            QCOMPARE(dlg.ruleType(), std::string("certain"));
+            QCOMPARE(dlg.ruleType(), tessel::RuleType::Certain);
             dlg.possibleButton()->setChecked(true);
-            QCOMPARE(dlg.ruleType(), std::string("possible"));
+            QCOMPARE(dlg.ruleType(), tessel::RuleType::Possible);
         }
         {   // Unchecking a criterion greys its fields and puts back the defaults.
             CFilterDlg dlg(7);
@@ -358,8 +358,8 @@ private slots:
         d.unionCount = 1;
         d.dominance = {1, 0, 0, 1, 1, 0, 1, 1, 1};
         d.classes = {{"low", {1}}, {"high", {3, 2}}};
-        d.unions = {{1, "high", {3, 2}}};
-        d.approximations = {{1, "high", {3}, {3, 2, 1}, {2, 1}, 1.0 / 3}};
+        d.unions = {{tessel::UnionDirection::Upward, "high", {3, 2}}};
+        d.approximations = {{tessel::UnionDirection::Upward, "high", {3}, {3, 2, 1}, {2, 1}, 1.0 / 3}};
         d.qualityOfSorting = 0.5f;
         tessel::frontend::ProblemFile owner("p.isf");
         CApproximationFrame frame(std::move(doc), owner);

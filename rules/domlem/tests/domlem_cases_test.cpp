@@ -89,7 +89,7 @@ TEST(DomlemHand, RedundantConditionAndRedundantRuleAreDropped) {
 TEST(DomlemHand, LevelBelowOneAcceptsOneNegativeExample) {
     Hand t("a", 2, {{2, 1}, {2, 1}, {2, 1}, {2, 0}, {1, 0}});
     for (ClassUnion& u : t.unions)
-        if (u.direction == 0) u.lower = u.members;  // the lower approximation at level 0.75
+        if (u.direction == UnionDirection::Upward) u.lower = u.members;  // the lower approximation at level 0.75
     EXPECT_EQ(t.rules(true, 0.75), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |", "( a >= 2 )  => ( d >= K1 ) | 1 2 3 | 4"}));
     EXPECT_EQ(t.rules(true, 1), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |"}));
 }
@@ -133,7 +133,7 @@ TEST(DomlemRealTables, EveryRuleConsistentAndEveryApproximationCovered) {
                 for (const DecisionRule& r : rules) {
                     ASSERT_FALSE(r.conditions.empty()) << what;
                     size_t u = 0;
-                    const int direction = r.conclusion.direction == Relation::AtLeast ? 0 : 1;
+                    const UnionDirection direction = r.conclusion.direction;
                     while (u < unions.size() && !(unions[u].name == r.conclusion.className && unions[u].direction == direction)) ++u;
                     ASSERT_LT(u, unions.size()) << what;
                     ExampleSet cover(n);

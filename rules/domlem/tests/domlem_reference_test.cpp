@@ -56,7 +56,7 @@ struct Literal {
     }
 
     void unionRules(const ClassUnion& u, int rank, RuleList& out) const {
-        const Relation direction = u.direction == 0 ? Relation::AtLeast : Relation::AtMost;
+        const UnionDirection direction = u.direction;
         const std::vector<bool> members = setOf(u.members), upper = setOf(u.upper);
         const std::vector<bool> p = certain ? setOf(u.lower) : upper;
         const std::vector<bool>& reference = certain ? members : upper;
@@ -162,7 +162,7 @@ struct Literal {
         int rank[2] = {0, 0};
         auto process = [&](const ClassUnion& u) {
             if (u.lower.empty() && u.upper.empty()) return;
-            unionRules(u, rank[u.direction == 0 ? 0 : 1]++, out);
+            unionRules(u, rank[u.direction == UnionDirection::Upward ? 0 : 1]++, out);
         };
         for (size_t i = 0; i < n / 2; ++i) process(t.unions[i]);
         for (size_t j = n; j-- > n / 2;) process(t.unions[j]);
@@ -191,7 +191,7 @@ void variableLower(Table& t, double level) {
             int cone = 0, in = 0;
             for (int y = 0; y < n; ++y) {
                 if (!t.examples.examples[static_cast<size_t>(y)].active) continue;
-                if (!(u.direction == 0 ? dominates(y, x) : dominates(x, y))) continue;
+                if (!(u.direction == UnionDirection::Upward ? dominates(y, x) : dominates(x, y))) continue;
                 ++cone;
                 in += std::count(u.members.begin(), u.members.end(), y) > 0 ? 1 : 0;
             }

@@ -36,14 +36,14 @@ void expectWorkedExample(const Read& r) {
     ASSERT_EQ(r.unions.size(), 2u);
     const ClassUnion& down = r.unions[0];
     EXPECT_EQ(down.name, "BAD");
-    EXPECT_EQ(down.direction, 1);
+    EXPECT_EQ(down.direction, UnionDirection::Downward);
     EXPECT_EQ(down.members, (Positions{0, 2}));
     EXPECT_EQ(down.lower, (Positions{0}));
     EXPECT_EQ(down.upper, (Positions{0, 1, 2}));
     EXPECT_EQ(down.boundary, (Positions{1, 2}));
     const ClassUnion& up = r.unions[1];
     EXPECT_EQ(up.name, "GOOD");
-    EXPECT_EQ(up.direction, 0);
+    EXPECT_EQ(up.direction, UnionDirection::Upward);
     EXPECT_EQ(up.members, (Positions{1}));
     EXPECT_TRUE(up.lower.empty());
     EXPECT_EQ(up.upper, (Positions{1, 2}));

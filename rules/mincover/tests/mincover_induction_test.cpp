@@ -66,7 +66,7 @@ void checkRules(const Table& t, const MincoverSettings& s, const RuleList& rules
     for (const ClassUnion& u : t.unions) {
         const std::vector<int>& b = s.certain ? u.lower : u.upper;
         const std::vector<int>& ref = !s.certain ? u.upper : (s.level >= 1.0 ? u.lower : u.members);
-        const Relation dir = u.direction == 0 ? Relation::AtLeast : Relation::AtMost;
+        const UnionDirection dir = u.direction;
         ExampleSet refSet = ExampleSet::of(n, ref);
         ExampleSet coveredB(n);
         for (const DecisionRule& rule : rules) {
@@ -210,7 +210,7 @@ TEST(MincoverPruning, FinalFilter) {
     b.name = "b";
     int id = 0;
     auto rule = [&](std::vector<Condition> conditions, std::vector<int> positive, double confidence,
-                    const char* cls, Relation direction, int rank) {
+                    const char* cls, UnionDirection direction, int rank) {
         CoverRule r = coverRule(std::move(positive));
         r.strength = id++;  // the filter does not look at strengths: they name the rules here
         r.conditions = std::move(conditions);
@@ -220,8 +220,10 @@ TEST(MincoverPruning, FinalFilter) {
         r.rank = rank;
         return r;
     };
-    const Relation up = Relation::AtLeast, down = Relation::AtMost;
-    const Condition a2{&a, up, 2}, a3{&a, up, 3}, a4{&a, up, 4}, b1{&b, down, 1}, b2{&b, down, 2}, b5{&b, down, 5};
+    const Relation atLeast = Relation::AtLeast, atMost = Relation::AtMost;
+    const UnionDirection up = UnionDirection::Upward, down = UnionDirection::Downward;
+    const Condition a2{&a, atLeast, 2}, a3{&a, atLeast, 3}, a4{&a, atLeast, 4}, b1{&b, atMost, 1}, b2{&b, atMost, 2},
+        b5{&b, atMost, 5};
     struct Case {
         const char* what;
         std::vector<CoverRule> rules;

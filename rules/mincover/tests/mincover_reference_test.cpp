@@ -53,7 +53,7 @@ struct LRule {
     int strength = 0;
     double confidence = -1;
     std::string name;
-    Relation direction = Relation::AtLeast;
+    UnionDirection direction = UnionDirection::Upward;
     int rank = 0;
 
     double evaluation() const { return conds.empty() ? -1.0 : confidence; }
@@ -81,7 +81,7 @@ struct Reference {
     }
 
     std::vector<LRule> unionRules(const ClassUnion& u, int rank) const {
-        const Relation dir = u.direction == 0 ? Relation::AtLeast : Relation::AtMost;
+        const UnionDirection dir = u.direction;
         const std::vector<int>& b = certain ? u.lower : u.upper;
         const std::vector<int>& r = !certain ? u.upper : (l == 1.0 ? u.lower : u.members);
         const std::vector<int>& start = l == 1.0 ? b : u.members;  // the positive set a rule starts with
@@ -106,7 +106,7 @@ struct Reference {
                     bool present = false;
                     for (; at != cands.end(); ++at) {
                         if (at->value == v) present = true;
-                        if (present || (dir == Relation::AtLeast ? at->value > v : at->value < v)) break;
+                        if (present || (dir == UnionDirection::Upward ? at->value > v : at->value < v)) break;
                     }
                     if (!present) cands.insert(at, LCond{a.position, rel, v});
                 }
@@ -214,7 +214,7 @@ struct Reference {
         int rank[2] = {0, 0};
         auto process = [&](const ClassUnion& u) {
             if (u.lower.empty() && u.upper.empty()) return;
-            for (LRule& rr : unionRules(u, rank[u.direction]++)) all.push_back(rr);
+            for (LRule& rr : unionRules(u, rank[u.direction == UnionDirection::Upward ? 0 : 1]++)) all.push_back(rr);
         };
         for (size_t i = 0; i < count / 2; ++i) process(t.unions[i]);
         for (size_t j = count; j-- > count / 2;) process(t.unions[j]);
@@ -270,7 +270,7 @@ std::string describe(const Table& t, const LRule& r) {
         Condition cond{&t.header.attributes[static_cast<size_t>(c.attribute)], c.relation, c.value};
         s += formatCondition(cond) + " ";
     }
-    return s + (r.direction == Relation::AtLeast ? "=> >= " : "=> <= ") + r.name + " rank " + std::to_string(r.rank);
+    return s + (r.direction == UnionDirection::Upward ? "=> >= " : "=> <= ") + r.name + " rank " + std::to_string(r.rank);
 }
 
 TEST(MincoverReference, EverySettingAgreesWithTheLiteralAlgorithm) {
@@ -309,7 +309,7 @@ TEST(MincoverReference, EverySettingAgreesWithTheLiteralAlgorithm) {
                 std::string want = describe(table, e);
                 std::string have;
                 for (const Condition& c : g.conditions) have += formatCondition(c) + " ";
-                have += (g.conclusion.direction == Relation::AtLeast ? "=> >= " : "=> <= ") + g.conclusion.className +
+                have += (g.conclusion.direction == UnionDirection::Upward ? "=> >= " : "=> <= ") + g.conclusion.className +
                         " rank " + std::to_string(g.conclusion.rank);
                 ASSERT_EQ(have, want) << context << " rule " << i;
                 EXPECT_EQ(g.positive, e.positive) << context << " rule " << i;

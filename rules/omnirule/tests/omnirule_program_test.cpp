@@ -58,13 +58,13 @@ TEST(OmniruleApxReader, FillsUnionsByPositionAndClasses) {
     std::fclose(in);
     ASSERT_EQ(unions.size(), 2u);
     EXPECT_EQ(unions[0].name, "BAD");
-    EXPECT_EQ(unions[0].direction, 1);
+    EXPECT_EQ(unions[0].direction, UnionDirection::Downward);
     EXPECT_EQ(unions[0].members, (std::vector<int>{0, 2}));
     EXPECT_EQ(unions[0].lower, (std::vector<int>{0}));
     EXPECT_EQ(unions[0].upper, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(unions[0].boundary, (std::vector<int>{1, 2}));
     EXPECT_EQ(unions[1].name, "GOOD");
-    EXPECT_EQ(unions[1].direction, 0);
+    EXPECT_EQ(unions[1].direction, UnionDirection::Upward);
     EXPECT_EQ(unions[1].members, (std::vector<int>{1}));
     EXPECT_TRUE(unions[1].lower.empty());
     EXPECT_EQ(unions[1].upper, (std::vector<int>{1, 2}));
@@ -346,7 +346,7 @@ TEST(OmniruleProgress, BarsAndTheirPercentages) {
         std::vector<int> classIndex;
         for (int i = 0; i < downward + upward; ++i) {
             ClassUnion u;
-            u.direction = i < downward ? 1 : 0;
+            u.direction = i < downward ? UnionDirection::Downward : UnionDirection::Upward;
             unions.push_back(u);
             classIndex.push_back(i);
         }

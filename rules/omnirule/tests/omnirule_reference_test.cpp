@@ -91,11 +91,11 @@ struct Reference {
 
     std::vector<RRule> unionRules(size_t ui) {
         const ClassUnion& u = t.unions[ui];
-        const bool certain = vc() || s.ruleType == OmniRuleType::Certain;
+        const bool certain = vc() || s.ruleType == RuleType::Certain;
         const std::vector<int>& gen = certain ? u.lower : u.upper;
         const std::vector<int>& ref = vc() ? u.members : gen;
         const int minStrength = minimalStrength(static_cast<int>(u.members.size()), s.relativeStrength);
-        const Relation direction = u.direction == 1 ? Relation::AtMost : Relation::AtLeast;
+        const UnionDirection direction = u.direction;
         auto pos = [&](const std::vector<RCond>& p) { return countIn(t, p, ref); };
         auto all = [&](const std::vector<RCond>& p) { return countIn(t, p, universe); };
         auto with = [](std::vector<RCond> p, const RCond& c) {
@@ -203,7 +203,7 @@ struct Reference {
                 for (size_t j = 0; j < perUnion.size() && !removed[i][ai]; ++j) {
                     const ClassUnion& v = t.unions[j];
                     if (j == i || v.direction != u.direction) continue;
-                    bool stronger = u.direction == 0 ? t.classIndex[j] > t.classIndex[i] : t.classIndex[j] < t.classIndex[i];
+                    bool stronger = u.direction == UnionDirection::Upward ? t.classIndex[j] > t.classIndex[i] : t.classIndex[j] < t.classIndex[i];
                     if (!stronger) continue;
                     for (size_t bi = 0; bi < perUnion[j].size(); ++bi) {
                         const RRule& b = perUnion[j][bi];
@@ -248,17 +248,17 @@ TEST(OmniruleReference, EveryModelAgreesWithTheLiteralAlgorithm) {
     std::mt19937 rng(20261213);
     struct Setting {
         OmniModel model;
-        OmniRuleType type;
+        RuleType type;
         double level;
         int length;
         double strength;
     };
     const std::vector<Setting> settings = {
-        {OmniModel::Drsa, OmniRuleType::Certain, 1, 1, 0},   {OmniModel::Drsa, OmniRuleType::Certain, 1, 2, 0},
-        {OmniModel::Drsa, OmniRuleType::Certain, 1, 3, 10},  {OmniModel::Drsa, OmniRuleType::Certain, 1, 4, 0},
-        {OmniModel::Drsa, OmniRuleType::Possible, 1, 3, 5},  {OmniModel::VcDrsa, OmniRuleType::Certain, 0.7, 2, 0},
-        {OmniModel::VcDrsa, OmniRuleType::Certain, 0.8, 3, 10}, {OmniModel::Drsa, OmniRuleType::Certain, 1, 0, 0},
-        {OmniModel::Drsa, OmniRuleType::Certain, 1, 3, 100},
+        {OmniModel::Drsa, RuleType::Certain, 1, 1, 0},   {OmniModel::Drsa, RuleType::Certain, 1, 2, 0},
+        {OmniModel::Drsa, RuleType::Certain, 1, 3, 10},  {OmniModel::Drsa, RuleType::Certain, 1, 4, 0},
+        {OmniModel::Drsa, RuleType::Possible, 1, 3, 5},  {OmniModel::VcDrsa, RuleType::Certain, 0.7, 2, 0},
+        {OmniModel::VcDrsa, RuleType::Certain, 0.8, 3, 10}, {OmniModel::Drsa, RuleType::Certain, 1, 0, 0},
+        {OmniModel::Drsa, RuleType::Certain, 1, 3, 100},
     };
     int compared = 0, nonEmpty = 0;
     for (int round = 0; round < 40; ++round) {
@@ -276,7 +276,7 @@ TEST(OmniruleReference, EveryModelAgreesWithTheLiteralAlgorithm) {
                 for (const Condition& c : got[i].conditions) premise.push_back({c.attribute->position, c.relation, c.value});
                 const ClassUnion& u = t.unions[expected[i].unionIndex];
                 EXPECT_EQ(describe(premise), describe(expected[i].premise)) << context << " rule " << i;
-                EXPECT_EQ(got[i].conclusion.direction, u.direction == 1 ? Relation::AtMost : Relation::AtLeast);
+                EXPECT_EQ(got[i].conclusion.direction, u.direction);
                 EXPECT_EQ(got[i].conclusion.className, "k" + std::to_string(t.classIndex[expected[i].unionIndex]));
             }
             ++compared;
