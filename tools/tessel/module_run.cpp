@@ -128,7 +128,7 @@ public:
     void showMessage(const std::string&, fe::MessageIcon) override {}
     bool askYesNo(const std::string&) override { return false; }
     std::optional<double> askConsistencyLevel() override { return std::nullopt; }
-    std::optional<std::string> askRuleType() override { return std::nullopt; }
+    std::optional<RuleType> askRuleType() override { return std::nullopt; }
     std::optional<fe::RuleLimits> askRuleLimits() override { return std::nullopt; }
     std::optional<std::string> chooseDecisiveAttribute(const std::vector<std::string>&) override { return std::nullopt; }
     std::optional<fe::FilterSettings> askFilterSettings(int) override { return std::nullopt; }
