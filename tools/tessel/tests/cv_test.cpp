@@ -299,7 +299,7 @@ TEST(CvExperiments, TenFoldsOnceAreTheFrontEndsCrossValidation) {
     fe::ProjectCommands commands(doc, tree, ui, paths);
     const fs::path frontEnd = fs::canonical(dir / "front end");
     fe::ItemId root = commands.addProblemFileIfNew((frontEnd / "t.isf").string());
-    fe::CrossValidationResult expected = commands.crossValidate(root, fe::CRulesDoc::Parameters{0.8, "certain", {}});
+    fe::CrossValidationResult expected = commands.crossValidate(root, fe::CRulesDoc::Parameters{0.8, tessel::RuleType::Certain, {}});
     ASSERT_TRUE(expected.completed) << ui.info;
 
     auto r = run(program("tessel"), {"cv", "tessel/t.isf", "--folds", "10", "--repeat", "1", "--level", "0.8",

@@ -54,7 +54,7 @@ TEST(Install, TheInstalledSuiteRunsFromItsPrefix) {
     const std::string isf = (dir / "data" / "project.isf").string();
     fe::ItemId root = commands.addProblemFileIfNew(isf);
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {tessel::RuleType::Certain};
     commands.calculateMinimalCoverRules(root);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
     EXPECT_NE(tree.findChild(root, fe::resultName(isf, "rls")), 0);

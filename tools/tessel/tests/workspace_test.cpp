@@ -68,7 +68,7 @@ void runProject(const std::string& isf, bool withReducts) {
     ui.levels = {0.9};
     commands.calculateApproximations(root);
     ui.levels = {1.0};
-    ui.ruleTypes = {"certain"};
+    ui.ruleTypes = {tessel::RuleType::Certain};
     ui.yesNo = {true};
     commands.calculateMinimalCoverRules(root);
     if (withReducts) commands.calculateReducts(root);
