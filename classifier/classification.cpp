@@ -109,16 +109,41 @@ Classification::Classification(const TableHeader& baseHeader, const ExampleList&
     premise_.assign(rules.size(), Bits(words_, 0));
     conclusion_.assign(rules.size(), Bits(words_, 0));
     ruleClass_.assign(rules.size(), -1.0);
+    // The base values of each attribute side by side, read once; each premise then filters the
+    // active examples condition by condition.
+    std::vector<std::vector<double>> column(attributes.size());
+    auto columnOf = [&](int attribute) -> const std::vector<double>& {
+        std::vector<double>& values = column[static_cast<size_t>(attribute)];
+        if (values.empty() && exampleCount_ > 0) {
+            values.resize(exampleCount_);
+            for (size_t i = 0; i < exampleCount_; ++i) values[i] = valueOf(examples[i], attribute);
+        }
+        return values;
+    };
+    std::vector<uint32_t> activeList, kept;
+    for (size_t i = 0; i < exampleCount_; ++i)
+        if (isActive(i)) activeList.push_back(static_cast<uint32_t>(i));
     for (size_t r = 0; r < rules.size(); ++r) {
         const std::vector<Condition>& conditions = rules[r].conditions;
         Bits& cover = premise_[r];
-        for (size_t i = 0; i < exampleCount_; ++i) {
-            if (!isActive(i)) continue;
-            bool all = true;
-            for (size_t c = 1; c < conditions.size() && all; ++c)
-                all = conditions[c].holds(valueOf(examples[i], conditions[c].attribute));
-            if (all) cover[i / 64] |= uint64_t{1} << (i % 64);
+        const std::vector<uint32_t>* from = &activeList;
+        for (size_t c = 1; c < conditions.size() && !from->empty(); ++c) {
+            const Condition& condition = conditions[c];
+            const bool inRange = condition.attribute >= 0 && static_cast<size_t>(condition.attribute) < column.size();
+            std::vector<uint32_t> next;
+            next.reserve(from->size());
+            if (inRange) {
+                const std::vector<double>& values = columnOf(condition.attribute);
+                for (uint32_t i : *from)
+                    if (condition.holds(values[i])) next.push_back(i);
+            } else {
+                for (uint32_t i : *from)
+                    if (condition.holds(valueOf(examples[i], condition.attribute))) next.push_back(i);
+            }
+            kept = std::move(next);
+            from = &kept;
         }
+        for (uint32_t i : *from) cover[i / 64] |= uint64_t{1} << (i % 64);
         if (conditions.empty()) continue;
         ruleClass_[r] = std::trunc(conditions[0].value);
         if (decision_ < 0) continue;
@@ -323,9 +348,11 @@ double Classification::uncoveredScore(TextOut& debug, const Example& test, int j
         double sum = 0;
         for (size_t c = 1; c < conditions.size(); ++c) {
             const Condition& cond = conditions[c];
-            const double v = valueOf(test, cond.attribute);
-            const AttributeKind kind = kinds_[static_cast<size_t>(cond.attribute)];
-            if (isUndefinedCell(test, static_cast<size_t>(cond.attribute))) {
+            const size_t at = static_cast<size_t>(cond.attribute);
+            const bool flat = at < testValue_.size();
+            const double v = flat ? testValue_[at] : valueOf(test, cond.attribute);
+            const AttributeKind kind = kinds_[at];
+            if (flat ? testUnknown_[at] != 0 : isUndefinedCell(test, at)) {
                 sum += 1.0;  // an unknown value meets no condition
             } else if (kind != AttributeKind::Integer && kind != AttributeKind::Continuous) {
                 sum += v == cond.value ? 0.0 : 1.0;
@@ -410,13 +437,26 @@ void Classification::writeClassDecisionLine(TextOut& cls, int decided) const {
 }
 
 int Classification::classifyExample(TextOut& cls, TextOut& debug, const Example& test, int ordinal) {
+    // The example's values (and which are unknown) side by side, for the many rules that read them.
+    const size_t width = std::max(header_.attributes.size(), test.values.size());
+    testValue_.resize(width);
+    testUnknown_.resize(width);
+    for (size_t a = 0; a < width; ++a) {
+        testValue_[a] = valueOf(test, static_cast<int>(a));
+        testUnknown_[a] = isUndefinedCell(test, a);
+    }
+    const auto holds = [&](const Condition& condition) {
+        const size_t a = static_cast<size_t>(condition.attribute);
+        if (a >= width) return holdsFor(condition, test);
+        return !testUnknown_[a] && condition.holds(testValue_[a]);
+    };
     std::vector<size_t> covering;
     std::string marks;
     for (size_t r = 0; r < rules_.size(); ++r) {
         const std::vector<Condition>& conditions = rules_[r].conditions;
         const Condition* failing = nullptr;
         for (size_t c = 1; c < conditions.size(); ++c) {
-            if (!holdsFor(conditions[c], test)) {
+            if (!holds(conditions[c])) {
                 failing = &conditions[c];
                 break;
             }

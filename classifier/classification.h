@@ -95,6 +95,8 @@ private:
     std::vector<char> numberSlots_;         // "i+1, " of base example i at i * kSlot
     std::vector<uint8_t> numberLength_;
     Bits scratchA_, scratchB_, scratchC_;
+    std::vector<double> testValue_;  // the example being classified: value of each attribute
+    std::vector<char> testUnknown_;  // and whether it is unknown ("?")
 };
 
 }  // namespace tessel::classifier

@@ -74,6 +74,16 @@ ModuleCall make(const std::string& program, const std::string& folder,
 
 }  // namespace
 
+long conesThresholdFrom(const char* text, long fallback) {
+    if (!text || !*text) return fallback;
+    long value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9' || value > 100000000000L) return fallback;
+        value = value * 10 + (*c - '0');
+    }
+    return value;
+}
+
 long countExampleLines(const std::string& isf) {
     std::ifstream in(isf);
     if (!in) return -1;

@@ -19,6 +19,17 @@ struct ModuleCall {
     std::string commandLine;        // the text in the front-end's format, as run
 };
 
+// Tables with more examples than this get their APX file without the dominance cones ("approx -n"):
+// the cones grow as the square of the table (1.3 GB at 100,000 examples of some tables), and the
+// approximation window would hold them whole.
+// The default of the setting below; brax keeps the setting with the others, and tessel reads it from
+// the environment variable named here.
+inline constexpr long kConesThreshold = 10000;
+inline constexpr const char* kConesThresholdVariable = "TESSEL_CONES_THRESHOLD";
+// The threshold a text gives: a whole number from 0 up; fallback for anything else.
+long conesThresholdFrom(const char* text, long fallback);
+
+
 // The pathname settings with their value names, in the order they are stored: the nine of the
 // original front-end, then the sequential-covering rules module and the simple-scheme classifier;
 // and how the classifier is run.
@@ -31,6 +42,8 @@ struct PathnameSettings {
     // written only when asked for: it runs to gigabytes on large tables. Otherwise the classifier
     // is given the null device as its debug file.
     bool keepTraces = false;
+    // Tables with more examples than this get their approximations without the dominance cones.
+    long conesThreshold = kConesThreshold;
     std::string* byIndex(int i);
     // An empty module setting means the module installed beside the front-end (appDir); an empty
     // editor setting means the desktop's opener.
@@ -43,10 +56,6 @@ std::string nameInFolder(const std::string& path, const std::string& folder);
 // The folder of a path ("." for a bare name).
 std::string folderOf(const std::string& path);
 
-// Tables with more examples than this get their APX file without the dominance cones ("approx -n"):
-// the cones grow as the square of the table (1.3 GB at 100,000 examples of some tables), and the
-// approximation window would hold them whole.
-inline constexpr long kConesThreshold = 10000;
 // The example lines of an ISF file: the lines between "**EXAMPLES" and "**END" that hold more than
 // blanks and comments; -1 when the file cannot be read. Quick, for the threshold above.
 long countExampleLines(const std::string& isf);

@@ -58,12 +58,10 @@ public:
 
     FrontEndUi& ui;
     const PathnameSettings& paths;
-    // Tables with more examples get their approximations without the dominance cones.
-    long conesThreshold = kConesThreshold;
 
     // The approx call for a table: with "-n" when the table is larger than the threshold.
     ModuleCall approximations(const std::string& isf, double level) const {
-        return approximationsCall(paths.approximations, isf, level, countExampleLines(isf) > conesThreshold);
+        return approximationsCall(paths.approximations, isf, level, countExampleLines(isf) > paths.conesThreshold);
     }
 };
 

@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/core/commands.h"
@@ -221,12 +223,23 @@ CPathnamesDlg::CPathnamesDlg(const frontend::PathnameSettings& settings, const f
         grid->addWidget(edit, i, 1);
         grid->addWidget(browse, i, 2);
     }
-    grid->addWidget(okCancel(this), frontend::PathnameSettings::kCount, 0, 1, 3);
+    // Larger tables get their approximations without the dominance cones, which grow as the square
+    // of the table.
+    conesThreshold_ = new QSpinBox(this);
+    conesThreshold_->setObjectName(QStringLiteral("ConesThreshold"));
+    conesThreshold_->setRange(0, 1000000000);
+    conesThreshold_->setValue(static_cast<int>(std::clamp<long>(settings.conesThreshold, 0, 1000000000)));
+    conesThreshold_->setToolTip(QStringLiteral("Tables with more examples get approximations without dominance cones (approx -n)"));
+    const int row = frontend::PathnameSettings::kCount;
+    grid->addWidget(new QLabel(QStringLiteral("Approx without cones above (examples)"), this), row, 0);
+    grid->addWidget(conesThreshold_, row, 1);
+    grid->addWidget(okCancel(this), row + 1, 0, 1, 3);
 }
 
 frontend::PathnameSettings CPathnamesDlg::settings() const {
     frontend::PathnameSettings s;
     for (int i = 0; i < frontend::PathnameSettings::kCount; ++i) *s.byIndex(i) = fields_[static_cast<size_t>(i)]->text().toStdString();
+    s.conesThreshold = conesThreshold_->value();
     return s;
 }
 

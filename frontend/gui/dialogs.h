@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace tessel::gui {
 
@@ -102,10 +103,13 @@ public:
                   QWidget* parent = nullptr);
     frontend::PathnameSettings settings() const;
     QLineEdit* field(int i) const { return fields_[static_cast<size_t>(i)]; }
+    // The number of examples above which approx leaves the cones out.
+    QSpinBox* conesThresholdField() const { return conesThreshold_; }
     static const char* const kLabels[frontend::PathnameSettings::kCount];
 
 private:
     std::array<QLineEdit*, frontend::PathnameSettings::kCount> fields_{};
+    QSpinBox* conesThreshold_ = nullptr;
 };
 
 class CAboutDlg : public QDialog {

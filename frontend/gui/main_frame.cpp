@@ -314,6 +314,10 @@ void CMainFrame::readSettings() {
     // The classifier's traces run to gigabytes: kept only when the user asked for them.
     const bool keep = s.value(QStringLiteral("Options/KeepClassifierTraces"), false).toBool();
     paths_.keepTraces = keep;
+    // A stored threshold that is no whole number from 0 up falls back to the default.
+    bool number = false;
+    const qlonglong threshold = s.value(QStringLiteral("Options/ConesThreshold"), qlonglong{frontend::kConesThreshold}).toLongLong(&number);
+    paths_.conesThreshold = number && threshold >= 0 ? static_cast<long>(threshold) : frontend::kConesThreshold;
     QSignalBlocker quiet(actions_.keepTraces);
     actions_.keepTraces->setChecked(keep);
     updateCommands();
@@ -325,6 +329,7 @@ bool CMainFrame::writeSettings() {
     for (int i = 0; i < frontend::PathnameSettings::kCount; ++i)
         s.setValue(QString::fromLatin1(frontend::PathnameSettings::kValueNames[i]), str(*paths_.byIndex(i)));
     s.endGroup();
+    s.setValue(QStringLiteral("Options/ConesThreshold"), qlonglong{paths_.conesThreshold});
     s.sync();
     return s.status() == QSettings::NoError && s.isWritable();
 }

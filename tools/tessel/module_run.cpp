@@ -31,8 +31,9 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         {"approx", 0, ResultKind::Approximations,
          "approx FILE.isf [-l LEVEL] [-n] [--cones]\n  Approximations of the class unions at a consistency level (default 1); writes FILE.apx.\n"
-         "  -n leaves the dominance cones out of the file; a table of more than 10000 examples gets -n\n"
-         "  unless --cones is given (the cones grow as the square of the table)."},
+         "  -n leaves the dominance cones out of the file; a table of more than @threshold@ examples gets -n\n"
+         "  unless --cones is given (the cones grow as the square of the table). The environment variable\n"
+         "  TESSEL_CONES_THRESHOLD sets that number of examples (default 10000); tessel cv follows it too."},
         {"reducts", 0, ResultKind::Reducts,
          "reducts FILE.isf FILE.apx FILE.rdx DECISION\n  Reducts and core of the condition attributes; writes FILE.rdx."},
         {"reducts-selfboundary", 0, ResultKind::Reducts,
@@ -60,6 +61,15 @@ const std::vector<Module>& modules() {
          "filter RULES.rls MINSTR MAXSTR MINCONF MAXCONF MINLEN MAXLEN -o OUTPUT.rls\n  Keeps the rules within the bounds."},
     };
     return list;
+}
+
+long conesThreshold() { return fe::conesThresholdFrom(std::getenv(fe::kConesThresholdVariable), fe::kConesThreshold); }
+
+std::string moduleUsage(const Module& m) {
+    std::string text = m.usage;
+    const std::string mark = "@threshold@";
+    if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), std::to_string(conesThreshold()));
+    return text;
 }
 
 namespace {
@@ -226,11 +236,12 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
     }
     if (approx && !cones && !noCones && !args.empty()) {
         const long examples = fe::countExampleLines(args[0]);
-        if (examples > fe::kConesThreshold) {
+        const long threshold = conesThreshold();
+        if (examples > threshold) {
             std::fprintf(stderr,
                          "tessel: %s has %ld examples (more than %ld): approx writes it without the dominance "
                          "cones (-n); --cones keeps them.\n",
-                         args[0].c_str(), examples, fe::kConesThreshold);
+                         args[0].c_str(), examples, threshold);
             args.push_back("-n");
         }
     }

@@ -19,6 +19,11 @@ struct Module {
 };
 
 const std::vector<Module>& modules();
+// The module's usage text, with the cones threshold in force written in.
+std::string moduleUsage(const Module& m);
+// Above this many examples approx is asked for a file without cones: TESSEL_CONES_THRESHOLD, or the
+// front-end's default when it is unset or not a whole number.
+long conesThreshold();
 
 // Runs the module program (its path) with args (the module's own command line, tessel's own
 // options --quiet and, for approx, --cones taken out here). Returns 0 when the module succeeded,
