@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
@@ -530,15 +531,46 @@ private slots:
             QCOMPARE(d->field(1)->text(), QStringLiteral("/opt/approx"));
             QCOMPARE(d->field(9)->text(), QStringLiteral(TESSEL_BIN_DIR "/domlem"));
             QCOMPARE(d->field(10)->text(), QStringLiteral(TESSEL_BIN_DIR "/classifier-simple"));
+            // The number of examples above which approx leaves out the cones is kept with the rest.
+            QCOMPARE(d->conesThresholdField()->value(), 10000);
+            d->conesThresholdField()->setValue(25000);
             d->accept();
         });
         frame.actions().pathnames->trigger();
         wait(driver);
         QCOMPARE(frame.paths().reducts, std::string(TESSEL_BIN_DIR "/reducts"));
+        QCOMPARE(frame.paths().conesThreshold, 25000L);
         QSettings after(CMainFrame::kOrganization, CMainFrame::kApplication);
         QCOMPARE(after.value(QStringLiteral("Pathnames/Reducts")).toString(), QStringLiteral(TESSEL_BIN_DIR "/reducts"));
+        QCOMPARE(after.value(QStringLiteral("Options/ConesThreshold")).toLongLong(), 25000LL);
+        CMainFrame reopened;
+        reopened.readSettings();
+        QCOMPARE(reopened.paths().conesThreshold, 25000L);
+        after.remove(QStringLiteral("Options/ConesThreshold"));
         QVERIFY(frame.action(Command::CalculateReducts)->isEnabled());
         useBuiltModules(frame);
+    }
+
+    // A table above the threshold gets its approximations without cones, and the window says so.
+    void approximationsWithoutConesAboveTheThreshold() {
+        CMainFrame frame;
+        frame.show();
+        useBuiltModules(frame);
+        frame.paths().conesThreshold = 11;  // the table has 12 examples
+        CChildFrame* p = frame.newProject();
+        const ItemId root = p->commands().addProblemFileIfNew(students_.toStdString());
+        DialogDriver driver;
+        driver.then(level(QStringLiteral("1")));
+        command(frame, p, root, Command::CalculateApproximations);
+        wait(driver);
+        QVERIFY(frame.infoBar()->content().contains(" -n"));
+        auto* apx = windowsOf<CApproximationFrame>(frame).value(0);
+        QVERIFY(apx);
+        QCOMPARE(apx->statusPane()->text(), QStringLiteral("Quality of sorting: 0.833333"));
+        for (int mode = 1; mode <= 3; ++mode) {
+            apx->modeAction(mode)->trigger();
+            QCOMPARE(rowOf(apx->view(), 0), QStringList{"The dominance cones were left out of this file (approx -n)."});
+        }
     }
 
     void missingModuleIsReportedAndNothingAttached() {

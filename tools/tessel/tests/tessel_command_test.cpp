@@ -100,6 +100,21 @@ TEST(TesselCommand, LargeTablesGetApproximationsWithoutCones) {
     ASSERT_EQ(run(program("tessel"), {"approx", "t.isf"}, dir.path()).exitCode, 0);
     EXPECT_NE(tessel::test::readFile(dir / "t.apx").find("[P-dominating sets]"), std::string::npos);
     EXPECT_NE(run(program("tessel"), {"approx", "--help"}, dir.path()).out.find("--cones"), std::string::npos);
+    EXPECT_NE(run(program("tessel"), {"approx", "--help"}, dir.path()).out.find("more than 10000 examples"),
+              std::string::npos);
+    // The environment sets the threshold; the help shows the one in force. A value that is no whole
+    // number leaves the default.
+    setenv("TESSEL_CONES_THRESHOLD", "11", 1);
+    r = run(program("tessel"), {"approx", "t.isf"}, dir.path());
+    const std::string help = run(program("tessel"), {"approx", "--help"}, dir.path()).out;
+    setenv("TESSEL_CONES_THRESHOLD", "many", 1);
+    const auto fallback = run(program("tessel"), {"approx", "big.isf"}, dir.path());
+    unsetenv("TESSEL_CONES_THRESHOLD");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("t.isf has 12 examples (more than 11)"), std::string::npos) << r.err;
+    EXPECT_EQ(tessel::test::readFile(dir / "t.apx").find("[P-dominating sets]"), std::string::npos);
+    EXPECT_NE(help.find("more than 11 examples"), std::string::npos) << help;
+    EXPECT_NE(fallback.err.find("(more than 10000)"), std::string::npos) << fallback.err;
 }
 
 TEST(TesselCommand, CrossValidationLeavesTheFilesAndPrintsTheSummary) {
