@@ -9,6 +9,7 @@
 #   BIN=build/release/bin bench/scale.sh    uses programs already built
 #   SIZES="100000 300000" CONES_SIZES="100000" LEVELS="1 0.8" bench/scale.sh
 #   CHAIN=0 bench/scale.sh                  approx only
+#   SIZES=" " CONES_SIZES=" " bench/scale.sh   the chain at 100,000 only
 #   SOURCE=../shared/data/students.isf WORK=/tmp/scale bench/scale.sh   (WORK keeps the tables)
 #
 # approx with cones writes a file that grows as the square of the table (about 210 MB at 100,000
@@ -60,6 +61,7 @@ measure() {
   [ -n "$output" ] && [ -f "$dir/$output" ] && bytes="$(stat -c %s "$dir/$output")"
   local written="-"
   [ -n "$bytes" ] && written="$(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}')"
+  [ "$rc" = "${SUCCESS_CODE:-0}" ] && rc=0
   if [ "$rc" = 124 ]; then
     printf '%-34s %10s %10s %12s\n' "$name" ">$timeout_s" "${rss:--}" "timeout"
   elif [ "$rc" != 0 ]; then
@@ -104,7 +106,9 @@ measure "mincover certain 0.8 ($n)" "$dir" eight.rls "$bin/mincover" eight.isf e
 cp "$dir/one.rls" "$dir/certain.rls" 2>/dev/null || true
 measure "mincover possible ($n)" "$dir" one.rls "$bin/mincover" one.isf one.apx possible
 if [ -f "$dir/certain.rls" ]; then
-  measure "classifier, trace off ($n)" "$dir" t.cls "$bin/classifier" one.isf certain.rls t.isf /dev/null
+  # The classifier ends with 1 when it classified.
+  SUCCESS_CODE=1 measure "classifier, trace off ($n)" "$dir" t.cls "$bin/classifier" one.isf certain.rls t.isf /dev/null
 fi
+rm -f "$dir"/t_[0-9][0-9]_[lt].isf
 measure "foldtest 10 ($n)" "$dir" t_10_t.isf "$bin/foldtest" t.isf 10
 measure "tessel cv ($n)" "$dir" t.res "$bin/tessel" cv t.isf --level 1

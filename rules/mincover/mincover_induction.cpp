@@ -476,26 +476,58 @@ private:
         }
     }
 
+    // Drops, in order, each condition the rule keeps its level without. What the other conditions
+    // cover is the kept ones before it (a running intersection) and all after it (intersections
+    // made once), so a long rule costs no more than its length in set operations.
     void shrink(Work& rule, const ExampleSet& rSet) const {
         const double l = settings_.level;
-        size_t k = 0;
-        while (k < rule.conditions.size()) {
-            if (rule.conditions.size() > 1) {
-                Work trial;
-                trial.covers = rule.covers;
-                trial.covers.erase(trial.covers.begin() + static_cast<long>(k));
-                trial.conditions.resize(rule.conditions.size() - 1);
-                recompute(trial, rSet);
-                if (trial.evaluation() >= l) {
-                    rule.conditions.erase(rule.conditions.begin() + static_cast<long>(k));
-                    rule.columns.erase(rule.columns.begin() + static_cast<long>(k));
-                    rule.covers.erase(rule.covers.begin() + static_cast<long>(k));
-                    continue;
+        const size_t m = rule.covers.size();
+        if (m > 1) {
+            std::vector<ExampleSet> after = suffixCovers(rule);
+            ExampleSet before = active_, trial;
+            std::vector<char> keep(m, 1);
+            size_t kept = m;
+            for (size_t k = 0; k < m; ++k) {
+                if (kept > 1) {
+                    trial = before;
+                    trial &= after[k + 1];
+                    const int covered = trial.count();
+                    trial &= rSet;
+                    if (ratio(trial.count(), covered) >= l) {
+                        keep[k] = 0;
+                        --kept;
+                        continue;
+                    }
                 }
+                before &= rule.covers[k];
             }
-            ++k;
+            size_t to = 0;
+            for (size_t k = 0; k < m; ++k) {
+                if (!keep[k]) continue;
+                if (to != k) {
+                    rule.conditions[to] = rule.conditions[k];
+                    rule.columns[to] = rule.columns[k];
+                    rule.covers[to] = std::move(rule.covers[k]);
+                }
+                ++to;
+            }
+            rule.conditions.resize(to);
+            rule.columns.resize(to);
+            rule.covers.resize(to);
         }
         recompute(rule, rSet);
+    }
+
+    // after[k]: the active examples that the conditions from k on all cover.
+    std::vector<ExampleSet> suffixCovers(const Work& rule) const {
+        const size_t m = rule.covers.size();
+        std::vector<ExampleSet> after(m + 1);
+        after[m] = active_;
+        for (size_t k = m; k-- > 0;) {
+            after[k] = after[k + 1];
+            after[k] &= rule.covers[k];
+        }
+        return after;
     }
 
     // Lowers (AtLeast) or raises (AtMost) each threshold to the values of reference examples it
@@ -508,7 +540,10 @@ private:
         std::vector<int> ranks;  // ranks of the examples the other conditions cover, ascending
         std::vector<int> inRef;  // prefix counts of reference examples along ranks
         std::vector<int> members;
-        for (size_t k = 0; k < rule.conditions.size(); ++k) {
+        // The conditions before the one relaxed, as relaxed, and those after it, as they stand.
+        const std::vector<ExampleSet> after = suffixCovers(rule);
+        ExampleSet before = active_;
+        for (size_t k = 0; k < rule.conditions.size(); before &= rule.covers[k], ++k) {
             Condition& cond = rule.conditions[k];
             if (cond.relation == Relation::Equal) continue;
             const Column& c = columns_[static_cast<size_t>(rule.columns[k])];
@@ -522,9 +557,8 @@ private:
                         : c.rank[static_cast<size_t>(ref.back())] <= current)
                 continue;
 
-            ExampleSet other = active_;
-            for (size_t j = 0; j < rule.covers.size(); ++j)
-                if (j != k) other &= rule.covers[j];
+            ExampleSet other = before;
+            other &= after[k + 1];
             // The covered examples in value order: sorted when they are few, else read off the column.
             members = other.positions();
             if (members.size() * 16 < static_cast<size_t>(n_)) {
