@@ -24,7 +24,6 @@
 #include "frontend/core/scratch_folder.h"
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "tools/tessel/cv_result.h"
-#include "tools/tessel/module_run.h"
 
 namespace tessel::cv {
 namespace {
@@ -481,7 +480,7 @@ int Experiment::run() {
     settings_ = options_.settings();
     paths_ = fe::PathnameSettings::defaults(appDir_.string());
     paths_.keepTraces = options_.keepTraces;
-    paths_.conesThreshold = tessel::cli::conesThreshold();
+    paths_.conesThreshold = fe::conesThresholdFrom(std::getenv(fe::kConesThresholdVariable), fe::kConesThreshold);
     if (!scratch_.ok()) {
         std::fprintf(stderr, "tessel cv: %s\n", scratch_.error().c_str());
         return 1;
