@@ -79,7 +79,7 @@ int runCommand(int argc, char** argv) {
         if (wantsHelp(argc, argv)) {
             std::printf("Usage: tessel %s\n  --quiet  no closing line about what the module wrote\n"
                         "Exit code 0 when the module succeeded, non-zero otherwise.\n",
-                        m.usage);
+                        tessel::cli::moduleUsage(m).c_str());
             return 0;
         }
         return tessel::cli::runModule(m, (selfDir(argv[0]) / m.name).string(),
