@@ -80,7 +80,7 @@ bool CCrossValidationDoc::open(const std::string& res, const std::string& isf, c
 
 std::string ProjectCommands::crossValidationSettings(const CRulesDoc::Parameters& parameters) const {
     return "Consistency level: " + formatGeneral(parameters.level) + "\n" +
-           "Rule type: " + parameters.ruleType + "\n" +
+           "Rule type: " + std::string(ruleTypeText(parameters.ruleType)) + "\n" +
            "Rules of each fold: " + (foldRules == FoldRules::Domlem ? "sequential covering (DomLem)" : "minimal cover") +
            "\n" + "Decision scheme: " + (simpleScheme ? "simple" : "score") + "\n" +
            "Folds: 10, stratified (foldtest)\n";
