@@ -15,13 +15,9 @@ void makeTableAndApproximations() {
     made = true;
     tessel::fuzz::writeInput(reinterpret_cast<const uint8_t*>(tessel::fuzz::kStudentsTable),
                              std::char_traits<char>::length(tessel::fuzz::kStudentsTable), "t.isf");
-    for (std::vector<std::string> args : {std::vector<std::string>{"approx", "t.isf", "-l", "1", "-o", "t.apx"},
-                                          std::vector<std::string>{"approx", "t.isf", "-l", "0.8", "-o", "t08.apx"}}) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        (void)tessel::runApprox(static_cast<int>(args.size()), argv.data());
-    }
+    for (const tessel::Arguments& args : {tessel::Arguments{"t.isf", "-l", "1", "-o", "t.apx"},
+                                          tessel::Arguments{"t.isf", "-l", "0.8", "-o", "t08.apx"}})
+        (void)tessel::runApprox(args, {tessel::fuzz::sink(), tessel::fuzz::sink()});
 }
 
 }  // namespace
@@ -30,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessel::fuzz::enterWorkFolder();
     makeTableAndApproximations();
     const std::vector<std::string> args = tessel::fuzz::argumentLines(data, size);
-    (void)tessel::runDomlem(args, tessel::fuzz::sink(), tessel::fuzz::sink());
+    (void)tessel::runDomlem(args, {tessel::fuzz::sink(), tessel::fuzz::sink()});
     return 0;
 }
