@@ -498,8 +498,11 @@ TEST(Classifier, RefusedTablesLeaveNoOutput) {
         Folder f(c.base, kRules, c.testTable);
         const test::RunResult r = f.classify("classifier");
         EXPECT_EQ(r.exitCode, 255);
-        if (c.message.empty()) EXPECT_NE(r.err, "");
-        else EXPECT_EQ(r.err, c.message);
+        if (c.message.empty()) {
+            EXPECT_NE(r.err, "");
+        } else {
+            EXPECT_EQ(r.err, c.message);
+        }
         EXPECT_FALSE(f.exists("test.cls"));
         EXPECT_FALSE(f.exists("test.dbg"));
     }

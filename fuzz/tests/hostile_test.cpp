@@ -242,7 +242,9 @@ TEST_P(Hostile, EveryInputSlotUnderAttack) {
             const std::string what = p.name + ", " + slotFileName(attacked) + ": " + h.name;
             const RunResult r = runBounded(p, args, dir.path());
             checkEnding(p, r, what);
-            if (!h.make) EXPECT_NE(r.exitCode, p.success) << what << ": a missing input reported as success";
+            if (!h.make) {
+                EXPECT_NE(r.exitCode, p.success) << what << ": a missing input reported as success";
+            }
             checkUnchanged(inputs, what);
         }
     }
