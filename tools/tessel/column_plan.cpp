@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "infotable/numbers.h"
 #include "tools/tessel/import_text.h"
@@ -42,19 +44,49 @@ int findColumn(const RawTable& raw, const std::string& ref) {
     return found;
 }
 
-// The position of a cell's text among a column's values: the exact text, else the one value that
-// differs from it only in letter case (names are upper-cased in the table anyway); -1 when none.
-int valueIndex(const std::vector<std::string>& values, const std::string& v) {
-    auto exact = std::find(values.begin(), values.end(), v);
-    if (exact != values.end()) return static_cast<int>(exact - values.begin());
-    int found = -1;
-    for (size_t k = 0; k < values.size(); ++k)
-        if (upper(values[k]) == upper(v)) {
-            if (found >= 0) return -1;
-            found = static_cast<int>(k);
+// Finds a cell's text among a column's values: the exact text (its first place), else the one value
+// that differs from it only in letter case (names are upper-cased in the table anyway); -1 when none
+// or when several do. Both lookups are hashed, so a column of many distinct values costs no more than
+// a small one per cell.
+class ValueLookup {
+public:
+    explicit ValueLookup(std::vector<std::string>& values) : values_(values) {
+        for (size_t k = 0; k < values_.size(); ++k) {
+            exact_.emplace(values_[k], static_cast<int>(k));
+            auto [it, added] = folded_.emplace(upper(values_[k]), static_cast<int>(k));
+            if (!added) it->second = -1;
         }
-    return found;
-}
+    }
+
+    int find(const std::string& v) const {
+        if (auto e = exact_.find(v); e != exact_.end()) return e->second;
+        auto f = folded_.find(upper(v));
+        return f == folded_.end() ? -1 : f->second;
+    }
+
+    // Spells value k as v, which differs from it only in letter case (so the case-blind lookup
+    // stays as it was).
+    void respell(size_t k, const std::string& v) {
+        const std::string old = values_[k];
+        values_[k] = v;
+        const int at = static_cast<int>(k);
+        if (auto e = exact_.find(old); e != exact_.end() && e->second == at) {
+            exact_.erase(e);
+            for (size_t j = k + 1; j < values_.size(); ++j)
+                if (values_[j] == old) {
+                    exact_.emplace(old, static_cast<int>(j));
+                    break;
+                }
+        }
+        auto [it, added] = exact_.emplace(v, at);
+        if (!added && it->second > at) it->second = at;
+    }
+
+private:
+    std::vector<std::string>& values_;
+    std::unordered_map<std::string, int> exact_;
+    std::unordered_map<std::string, int> folded_;  // -1: two or more values share the letters
+};
 
 bool allNumbers(const std::vector<std::string>& values) {
     double v;
@@ -209,6 +241,9 @@ bool planColumns(const RawTable& raw, const ImportOptions& options, TablePlan& p
     size_t& examplesWithMissing = plan.examplesWithMissing;
     std::vector<std::vector<std::string>>& cells = plan.cells;
     cells.assign(raw.rows.size(), std::vector<std::string>(n));
+    std::vector<std::optional<ValueLookup>> lookups(n);
+    for (size_t c = 0; c < n; ++c)
+        if (cols[c].kind == ColumnKind::Qualitative) lookups[c].emplace(cols[c].values);
     for (size_t r = 0; r < raw.rows.size(); ++r) {
         bool rowMissing = false;
         for (size_t c = 0; c < n; ++c) {
@@ -236,7 +271,7 @@ bool planColumns(const RawTable& raw, const ImportOptions& options, TablePlan& p
                 }
                 cells[r][c] = formatShortest(dv);
             } else {
-                const int k = valueIndex(col.values, v);
+                const int k = lookups[c]->find(v);
                 if (k < 0) {
                     error = {file, line, column,
                              "'" + v + "' is not among the values given for column '" + raw.columns[c].name + "'"};
@@ -244,7 +279,7 @@ bool planColumns(const RawTable& raw, const ImportOptions& options, TablePlan& p
                 }
                 // A value given in other letters than the data's is reported as the data spell it.
                 if (col.values[static_cast<size_t>(k)] != v && !raw.columns[c].hasDeclaredValues)
-                    cols[c].values[static_cast<size_t>(k)] = v;
+                    lookups[c]->respell(static_cast<size_t>(k), v);
             }
         }
         if (rowMissing) ++examplesWithMissing;
@@ -281,7 +316,7 @@ bool planColumns(const RawTable& raw, const ImportOptions& options, TablePlan& p
     for (size_t r = 0; r < raw.rows.size(); ++r)
         for (size_t c = 0; c < n; ++c)
             if (cols[c].kind == ColumnKind::Qualitative && cells[r][c] != "?") {
-                cells[r][c] = cols[c].names[static_cast<size_t>(valueIndex(cols[c].values, raw.rows[r][c]))];
+                cells[r][c] = cols[c].names[static_cast<size_t>(lookups[c]->find(raw.rows[r][c]))];
             }
 
     // The decision needs two classes among the examples.
@@ -290,7 +325,7 @@ bool planColumns(const RawTable& raw, const ImportOptions& options, TablePlan& p
     for (size_t r = 0; r < raw.rows.size(); ++r) {
         const std::string& v = raw.rows[r][static_cast<size_t>(decision)];
         if (cells[r][static_cast<size_t>(decision)] == "?") continue;
-        classCounts[static_cast<size_t>(valueIndex(dec.values, v))]++;
+        classCounts[static_cast<size_t>(lookups[static_cast<size_t>(decision)]->find(v))]++;
     }
     size_t presentClasses = std::count_if(classCounts.begin(), classCounts.end(), [](size_t k) { return k > 0; });
     if (presentClasses < 2) {

@@ -143,6 +143,8 @@ TEST(Import, RejectsBadInputWithPlaceAndNonZeroCodeAndWritesNothing) {
          "unknown column 'zz' in option --gain"},
         {"value outside a given order", "a.csv", "a,b\n1,x\n2,y\n", {"--classes", "x,z"},
          "a.csv:3:2: 'y' is not among the values given for column 'b'"},
+        {"a value two given values match but for letter case", "a.csv", "a,b\n1,low\n2,Low\n3,x\n",
+         {"--classes", "low,LOW,x"}, "a.csv:3:2: 'Low' is not among the values given for column 'b'"},
         {"not a whole number", "a.csv", "a,b\n1,x\n2.5,y\n", {"--kind", "a=integer"},
          "a.csv:3:1: '2.5' is not a whole number"},
         {"ARFF value list that does not parse", "a.arff", "@attribute a {x, 'y}\n@attribute b {p,q}\n@data\nx,p\n", {},
@@ -193,6 +195,8 @@ TEST(Import, OrdersClassesAndReportsEveryChangeOfAName) {
          "+ CLASS: [LOW, MID, HIGH]", {"classes, worst first: LOW 1, MID 1, HIGH 1",
                                        "Renamed: value 'mid' of column 'class' is written MID"},
          {"Note: the classes"}},
+        {"one class in three spellings", "a,class\n1,low\n2,Low\n3,LOW\n4,high\n", {"--classes", "LOW,high"},
+         "+ CLASS: [LOW, HIGH]", {"classes, worst first: LOW 3, HIGH 1"}, {"Note: the classes"}},
         {"names already in capitals are not reported", "A,CLASS\n1,X\n2,Y\n", {}, "+ CLASS: [X, Y]", {},
          {"Renamed:"}},
     };
