@@ -99,6 +99,11 @@ QIcon braxIcon() {
 const char* const CMainFrame::kOrganization = "BRAX";
 const char* const CMainFrame::kApplication = "BRAX";
 
+namespace {
+const QString kSimpleSchemeKey = QStringLiteral("Options/SimpleDecisionScheme");
+const QString kDomlemFoldsKey = QStringLiteral("Options/DomlemFolds");
+}  // namespace
+
 // ------------------------------------------------------------------------------------------------
 // Information bar
 
@@ -320,6 +325,11 @@ void CMainFrame::readSettings() {
     paths_.conesThreshold = number && threshold >= 0 ? static_cast<long>(threshold) : frontend::kConesThreshold;
     QSignalBlocker quiet(actions_.keepTraces);
     actions_.keepTraces->setChecked(keep);
+    // The decision scheme and the folds' rules stay as the user last chose them.
+    QSignalBlocker quietScheme(actions_.simpleScheme);
+    actions_.simpleScheme->setChecked(s.value(kSimpleSchemeKey, false).toBool());
+    QSignalBlocker quietFolds(actions_.domlemFolds);
+    actions_.domlemFolds->setChecked(s.value(kDomlemFoldsKey, false).toBool());
     updateCommands();
 }
 
@@ -336,8 +346,12 @@ bool CMainFrame::writeSettings() {
 
 void CMainFrame::onKeepTraces(bool keep) {
     paths_.keepTraces = keep;
+    storeOption(QStringLiteral("Options/KeepClassifierTraces"), keep);
+}
+
+void CMainFrame::storeOption(const QString& key, bool on) {
     QSettings s(kOrganization, kApplication);
-    s.setValue(QStringLiteral("Options/KeepClassifierTraces"), keep);
+    s.setValue(key, on);
     s.sync();
     if (s.status() != QSettings::NoError || !s.isWritable())
         ui_.showMessage("Warning: cannot store configuration! ", frontend::MessageIcon::Information);
@@ -461,9 +475,11 @@ void CMainFrame::createActions() {
     a.simpleScheme = makeAction(this, QStringLiteral("Use &Simple Decision Scheme"), {},
                                 QStringLiteral("Classify with one class from the covering rules' at-least and at-most limits"));
     a.simpleScheme->setCheckable(true);
+    connect(a.simpleScheme, &QAction::toggled, this, [this](bool on) { storeOption(kSimpleSchemeKey, on); });
     a.domlemFolds = makeAction(this, QStringLiteral("Cross Validation with D&omLem Rules"), {},
                                QStringLiteral("Induce sequential covering (DomLem) rules in every fold instead of minimal cover rules"));
     a.domlemFolds->setCheckable(true);
+    connect(a.domlemFolds, &QAction::toggled, this, [this](bool on) { storeOption(kDomlemFoldsKey, on); });
 
     a.newWindow = makeAction(this, QStringLiteral("&New Window"));
     a.newWindow->setEnabled(false);

@@ -142,6 +142,7 @@ public:
     void onPathnames();
     // Options > Keep Classifier Traces: stored at once.
     void onKeepTraces(bool keep);
+    void storeOption(const QString& key, bool on);  // one choice of the Options, kept for the next run
     bool writeSettings();
 
     frontend::PathnameSettings& paths() { return paths_; }

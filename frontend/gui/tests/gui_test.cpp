@@ -1074,10 +1074,24 @@ private slots:
         QFile kept(trace);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY(kept.readAll().startsWith(":object 1\n"));
-        CMainFrame next;
-        next.readSettings();
-        QVERIFY(next.actions().keepTraces->isChecked());
-        QVERIFY(next.paths().keepTraces);
+        frame.actions().simpleScheme->trigger();
+        frame.actions().domlemFolds->trigger();
+        {
+            CMainFrame next;
+            next.readSettings();
+            QVERIFY(next.actions().keepTraces->isChecked());
+            QVERIFY(next.paths().keepTraces);
+            QVERIFY(next.actions().simpleScheme->isChecked());
+            QVERIFY(next.actions().domlemFolds->isChecked());
+        }
+        frame.actions().simpleScheme->trigger();
+        frame.actions().domlemFolds->trigger();
+        {
+            CMainFrame next;
+            next.readSettings();
+            QVERIFY(!next.actions().simpleScheme->isChecked());
+            QVERIFY(!next.actions().domlemFolds->isChecked());
+        }
 
         frame.actions().keepTraces->trigger();
         QVERIFY(!frame.paths().keepTraces);
