@@ -6,28 +6,28 @@ std::vector<DecisionUnion> buildUnions(const InformationTable& table) {
     const int K = table.classCount();
     const Attribute* decision = table.decisionAttribute();
     const Preference preference = decision ? decision->preference : Preference::Gain;
-    const size_t words = wordsFor(table.examples.size());
+    const size_t words = bits::wordsFor(table.examples.size());
     std::vector<DecisionUnion> unions;
     if (K < 2) return unions;
 
     // One pass over the examples for the class sets, then prefix and suffix unions of those.
-    std::vector<BitWords> classes(static_cast<size_t>(K), BitWords(words, 0));
+    std::vector<bits::Words> classes(static_cast<size_t>(K), bits::Words(words, 0));
     for (const Example& e : table.examples) {
         if (!e.active) continue;
         int c = table.classOf(e);
-        if (c >= 0 && c < K) setBit(classes[static_cast<size_t>(c)], static_cast<size_t>(e.position));
+        if (c >= 0 && c < K) bits::set(classes[static_cast<size_t>(c)], static_cast<size_t>(e.position));
     }
     unions.reserve(static_cast<size_t>(2 * K - 2));
-    BitWords acc(words, 0);
+    bits::Words acc(words, 0);
     for (int t = 1; t <= K - 1; ++t) {
         for (size_t w = 0; w < words; ++w) acc[w] |= classes[static_cast<size_t>(t - 1)][w];
-        unions.push_back({t, UnionDirection::Downward, preference, acc, popcount(acc)});
+        unions.push_back({t, UnionDirection::Downward, preference, acc, bits::count(acc)});
     }
     std::vector<DecisionUnion> upward;
     std::fill(acc.begin(), acc.end(), 0);
     for (int t = K; t >= 2; --t) {
         for (size_t w = 0; w < words; ++w) acc[w] |= classes[static_cast<size_t>(t - 1)][w];
-        upward.push_back({t, UnionDirection::Upward, preference, acc, popcount(acc)});
+        upward.push_back({t, UnionDirection::Upward, preference, acc, bits::count(acc)});
     }
     unions.insert(unions.end(), upward.rbegin(), upward.rend());
     return unions;
@@ -81,22 +81,22 @@ std::vector<UnionApproximation> computeLowerApproximations(const Dominance& domi
             const bool lowest = u.direction == UnionDirection::Upward;
             std::vector<int32_t>& extreme = extremes[cone == Cone::Dominating][lowest];
             if (extreme.empty()) extreme = dominance.extremeClasses(cone, lowest);
-            forEachBit(u.members, [&](int x) {
+            bits::forEach(u.members, [&](int x) {
                 const int32_t e = extreme[static_cast<size_t>(x)];
                 if (e < 0 || e < first || e > last) return;  // an empty cone, or one reaching outside
-                setBit(a.lower, static_cast<size_t>(x));
+                bits::set(a.lower, static_cast<size_t>(x));
                 ++a.lowerCount;
             });
         } else {
             const std::vector<int32_t>& c = cone == Cone::Dominating ? counts->dominating : counts->dominated;
-            forEachBit(u.members, [&](int x) {
+            bits::forEach(u.members, [&](int x) {
                 const int32_t* row = c.data() + static_cast<size_t>(x) * slots;
                 int n = 0, m = 0;
                 for (size_t k = 0; k < slots; ++k) n += row[k];
                 if (n == 0) return;  // only when no attribute could be compared
                 for (int k = first; k <= last; ++k) m += row[k];
                 if (static_cast<double>(m) / static_cast<double>(n) >= level) {
-                    setBit(a.lower, static_cast<size_t>(x));
+                    bits::set(a.lower, static_cast<size_t>(x));
                     ++a.lowerCount;
                 }
             });
@@ -107,7 +107,7 @@ std::vector<UnionApproximation> computeLowerApproximations(const Dominance& domi
 }
 
 void computeUpperApproximations(const Dominance& dominance, std::vector<UnionApproximation>& approximations) {
-    const BitWords& active = dominance.active();
+    const bits::Words& active = dominance.active();
     const size_t half = approximations.size() / 2;  // K - 1
     for (size_t i = 0; i < approximations.size(); ++i) {
         // The complementary union sits half a list away.
@@ -115,7 +115,7 @@ void computeUpperApproximations(const Dominance& dominance, std::vector<UnionApp
         UnionApproximation& a = approximations[i];
         a.upper.assign(active.size(), 0);
         for (size_t w = 0; w < a.upper.size(); ++w) a.upper[w] = active[w] & ~other.lower[w];
-        a.upperCount = popcount(a.upper);
+        a.upperCount = bits::count(a.upper);
     }
 }
 
@@ -123,7 +123,7 @@ void computeBoundaries(std::vector<UnionApproximation>& approximations) {
     for (UnionApproximation& a : approximations) {
         a.boundary.assign(a.upper.size(), 0);
         for (size_t w = 0; w < a.upper.size(); ++w) a.boundary[w] = a.upper[w] & ~a.lower[w];
-        a.boundaryCount = popcount(a.boundary);
+        a.boundaryCount = bits::count(a.boundary);
     }
 }
 
@@ -143,14 +143,14 @@ std::optional<double> accuracy(const UnionApproximation& approximation) {
 
 double qualityOfSorting(const Dominance& dominance, const std::vector<DecisionUnion>& unions,
                         const std::vector<UnionApproximation>& approximations) {
-    const int active = popcount(dominance.active());
+    const int active = bits::count(dominance.active());
     if (active == 0) return 0.0;
-    BitWords inBoundary(dominance.active().size(), 0);
+    bits::Words inBoundary(dominance.active().size(), 0);
     for (size_t i = 0; i < unions.size() && i < approximations.size(); ++i) {
         if (unions[i].direction != UnionDirection::Downward) continue;
         for (size_t w = 0; w < inBoundary.size(); ++w) inBoundary[w] |= approximations[i].boundary[w];
     }
-    return static_cast<double>(active - popcount(inBoundary)) / static_cast<double>(active);
+    return static_cast<double>(active - bits::count(inBoundary)) / static_cast<double>(active);
 }
 
 }  // namespace tessel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "approx/bitset.h"
+#include "system/bits.h"
 #include "approx/dominance.h"
 #include "infotable/information_table.h"
 
@@ -15,7 +15,7 @@ struct DecisionUnion {
     int classNumber = 0;  // t, 1-based
     UnionDirection direction = UnionDirection::Downward;
     Preference preference = Preference::Gain;  // of the decision attribute
-    BitWords members;                          // active examples of the union, by position
+    bits::Words members;                          // active examples of the union, by position
     int memberCount = 0;
 };
 
@@ -25,7 +25,7 @@ std::vector<DecisionUnion> buildUnions(const InformationTable& table);
 
 struct UnionApproximation {
     int classIndex = 0;  // class number - 1
-    BitWords lower, upper, boundary;
+    bits::Words lower, upper, boundary;
     int lowerCount = 0, upperCount = 0, boundaryCount = 0;
 };
 

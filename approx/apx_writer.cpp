@@ -157,8 +157,8 @@ void putExampleInfo(OutBuffer& out, const ApxContent& c) {
         out.putPadded(i + 1, 5, true);
         out.put('|');
         if (c.dominance.isActive(i))
-            forEachBit(c.dominance.active(), [&](int j) {
-                out.put(testBit(row, static_cast<size_t>(j)) ? kYes : kNo, 6);
+            bits::forEach(c.dominance.active(), [&](int j) {
+                out.put(bits::test(row, static_cast<size_t>(j)) ? kYes : kNo, 6);
             });
         out.put('\n');
     });
@@ -199,10 +199,10 @@ void putApx(OutBuffer& out, const ApxContent& c, bool report) {
     out.put("[Decision classes]\n");
     const Attribute* d = t.decisionAttribute();
     const int K = t.classCount();
-    std::vector<BitWords> classes(static_cast<size_t>(K), BitWords(wordsFor(t.examples.size()), 0));
+    std::vector<bits::Words> classes(static_cast<size_t>(K), bits::Words(bits::wordsFor(t.examples.size()), 0));
     for (const Example& e : t.examples) {
         int k = t.classOf(e);
-        if (e.active && k >= 0 && k < K) setBit(classes[static_cast<size_t>(k)], static_cast<size_t>(e.position));
+        if (e.active && k >= 0 && k < K) bits::set(classes[static_cast<size_t>(k)], static_cast<size_t>(e.position));
     }
     for (int k = 0; k < K; ++k) {
         out.put("Class ");

@@ -125,14 +125,14 @@ Dominance::Dominance(const InformationTable& table, DominanceOptions options)
     exampleCount_ = static_cast<int>(n);
     classCount_ = std::max(table.classCount(), 0);
     const int K = classCount_;
-    active_.assign(wordsFor(n), 0);
+    active_.assign(bits::wordsFor(n), 0);
     class_.assign(n, -1);
     groupOf_.assign(n, -1);
 
     std::vector<int32_t> activeList;
     for (const Example& e : table.examples)
         if (e.active) {
-            setBit(active_, static_cast<size_t>(e.position));
+            bits::set(active_, static_cast<size_t>(e.position));
             activeList.push_back(e.position);
             int c = table.classOf(e);
             if (c < 0 || c >= K) {
@@ -260,11 +260,11 @@ int Dominance::threadCount() const {
 // skipRow are left as they are.
 void Dominance::tile(const Block& rows, const Block& columns, Cone cone, std::vector<uint64_t>& bits,
                      const std::vector<uint8_t>* skipRow) const {
-    const size_t R = rows.size(), C = columns.size(), W = wordsFor(C);
+    const size_t R = rows.size(), C = columns.size(), W = bits::wordsFor(C);
     bits.assign(R * W, 0);
     if (criteria_ == 0) {
         for (size_t r = 0; r < R; ++r)
-            for (size_t c = 0; c < C; ++c) setBit(std::span<uint64_t>(bits.data() + r * W, W), c);
+            for (size_t c = 0; c < C; ++c) bits::set(bits.data() + r * W, c);
         return;
     }
     std::vector<uint64_t> seen(W);
@@ -287,7 +287,7 @@ void Dominance::tile(const Block& rows, const Block& columns, Cone cone, std::ve
             for (size_t i = R; i-- > 0;) {
                 while (j > 0 && colRank[j - 1] >= rowRank[i]) {
                     --j;
-                    seen[colOrder[j] >> 6] |= uint64_t{1} << (colOrder[j] & 63);
+                    bits::set(seen.data(), colOrder[j]);
                 }
                 narrow(rowOrder[i]);
             }
@@ -295,7 +295,7 @@ void Dominance::tile(const Block& rows, const Block& columns, Cone cone, std::ve
             size_t j = 0;
             for (size_t i = 0; i < R; ++i) {
                 while (j < C && colRank[j] <= rowRank[i]) {
-                    seen[colOrder[j] >> 6] |= uint64_t{1} << (colOrder[j] & 63);
+                    bits::set(seen.data(), colOrder[j]);
                     ++j;
                 }
                 narrow(rowOrder[i]);
@@ -326,10 +326,10 @@ std::vector<int32_t> Dominance::classCounts(Cone cone) const {
     std::vector<int32_t> counts(static_cast<size_t>(exampleCount_) * slots, 0);
     if (!comparable_) return counts;
     forEachTile(blocks_, cone, [&](const Block& rows, const Block& columns, bool full, const std::vector<uint64_t>& bits) {
-        const size_t cls = static_cast<size_t>(columns.cls), W = wordsFor(columns.size());
+        const size_t cls = static_cast<size_t>(columns.cls), W = bits::wordsFor(columns.size());
         for (size_t r = 0; r < rows.size(); ++r)
             counts[static_cast<size_t>(rows.members[r]) * slots + cls] +=
-                full ? static_cast<int32_t>(columns.size()) : popcount(std::span<const uint64_t>(bits.data() + r * W, W));
+                full ? static_cast<int32_t>(columns.size()) : bits::count(bits.data() + r * W, W);
     });
     return counts;
 }
@@ -369,7 +369,7 @@ std::vector<int32_t> Dominance::extremeClasses(Cone cone, bool lowest) const {
             const TileKind kind = classify(rows, columns, cone, criteria_);
             if (kind == TileKind::Empty) continue;
             if (kind == TileKind::Mixed) tile(rows, columns, cone, bits, &resolved);
-            const size_t W = wordsFor(columns.size());
+            const size_t W = bits::wordsFor(columns.size());
             for (size_t r = 0; r < rows.size(); ++r) {
                 if (resolved[r]) continue;
                 bool hit = kind == TileKind::Full;
@@ -386,7 +386,7 @@ std::vector<int32_t> Dominance::extremeClasses(Cone cone, bool lowest) const {
 
 void Dominance::forEachRow(Cone cone, int begin, int end,
                            const std::function<void(int, std::span<const uint64_t>)>& row) const {
-    const size_t n = static_cast<size_t>(exampleCount_), W = wordsFor(n);
+    const size_t n = static_cast<size_t>(exampleCount_), W = bits::wordsFor(n);
     // A chunk of rows at a time, about 64 MB of bits.
     const size_t chunk = std::clamp<size_t>((size_t{64} << 20) / std::max<size_t>(W * 8, 1), 64, 8192);
     std::vector<uint64_t> rowsBits;
@@ -414,16 +414,16 @@ void Dominance::forEachRow(Cone cone, int begin, int end,
             }
             forEachTile(rowBlocks, cone,
                         [&](const Block& rows, const Block& columns, bool full, const std::vector<uint64_t>& bits) {
-                            const size_t CW = wordsFor(columns.size());
+                            const size_t CW = bits::wordsFor(columns.size());
                             for (size_t r = 0; r < rows.size(); ++r) {
                                 std::span<uint64_t> out(
                                     rowsBits.data() + (static_cast<size_t>(rows.members[r]) - c0) * W, W);
                                 if (full) {
-                                    for (int32_t p : columns.members) setBit(out, static_cast<size_t>(p));
+                                    for (int32_t p : columns.members) bits::set(out, static_cast<size_t>(p));
                                     continue;
                                 }
-                                forEachBit(std::span<const uint64_t>(bits.data() + r * CW, CW), [&](int c) {
-                                    setBit(out, static_cast<size_t>(columns.members[static_cast<size_t>(c)]));
+                                bits::forEach(bits.data() + r * CW, CW, [&](int c) {
+                                    bits::set(out, static_cast<size_t>(columns.members[static_cast<size_t>(c)]));
                                 });
                             }
                         });

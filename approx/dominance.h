@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "approx/bitset.h"
+#include "system/bits.h"
 #include "infotable/information_table.h"
 
 namespace tessel {
@@ -33,8 +33,8 @@ public:
 
     int exampleCount() const { return exampleCount_; }
     int classCount() const { return classCount_; }
-    const BitWords& active() const { return active_; }
-    bool isActive(int position) const { return testBit(active_, static_cast<size_t>(position)); }
+    const bits::Words& active() const { return active_; }
+    bool isActive(int position) const { return bits::test(active_, static_cast<size_t>(position)); }
     // False when the table has no condition attribute: then no example dominates another, not even
     // itself, and every cone is empty.
     bool comparable() const { return comparable_; }
@@ -88,7 +88,7 @@ private:
     bool allClassesValid_ = true;
     int blockSize_ = 1024;
     int threads_ = 0;
-    BitWords active_;
+    bits::Words active_;
     int criteria_ = 0;                  // criteria with an order (gain or cost)
     std::vector<uint32_t> rank_;        // rank_[x * criteria_ + q]: larger is better
     std::vector<int32_t> class_;        // class per position (K for none), -1 inactive

@@ -8,9 +8,9 @@ namespace tessel::reducts {
 
 namespace {
 
-void appendNames(std::string& out, const Word* set, std::size_t words, const std::vector<std::string>& names) {
+void appendNames(std::string& out, const bits::Word* set, std::size_t words, const std::vector<std::string>& names) {
     bool first = true;
-    for (int a : members(set, words)) {
+    for (int a : bits::members(set, words)) {
         if (!first) out += ',';
         out += names[static_cast<std::size_t>(a)];
         first = false;
@@ -19,7 +19,7 @@ void appendNames(std::string& out, const Word* set, std::size_t words, const std
 
 }  // namespace
 
-std::string formatRdx(const std::vector<Word>& core, const SetArray& reducts, const std::vector<std::string>& names,
+std::string formatRdx(const bits::Words& core, const BitSetBlock& reducts, const std::vector<std::string>& names,
                       const std::string& isfName, const std::string& decisionName, double beta,
                       const std::string& timeText) {
     std::string out = "Core:\t{";

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "reducts/attribute_set.h"
+#include "system/bits.h"
 
 namespace tessel::reducts {
 
 // The whole file text. timeText is the ctime form with its own line break.
-std::string formatRdx(const std::vector<Word>& core, const SetArray& reducts, const std::vector<std::string>& names,
+std::string formatRdx(const bits::Words& core, const BitSetBlock& reducts, const std::vector<std::string>& names,
                       const std::string& isfName, const std::string& decisionName, double beta,
                       const std::string& timeText);
 

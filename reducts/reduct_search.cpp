@@ -15,8 +15,8 @@ bool bitmapFits(std::size_t attributeCount, std::size_t bitmapLimit) {
 }  // namespace
 
 CardList::CardList(std::size_t attributeCount, std::size_t bitmapLimit)
-    : n_(attributeCount), w_(wordsFor(attributeCount)), useBitmap_(bitmapFits(attributeCount, bitmapLimit)) {
-    if (useBitmap_) covered_.assign(((std::size_t{1} << n_) + 63) / 64, 0);
+    : n_(attributeCount), w_(bits::wordsFor(attributeCount)), useBitmap_(bitmapFits(attributeCount, bitmapLimit)) {
+    if (useBitmap_) covered_.assign(bits::wordsFor(std::size_t{1} << n_), 0);
     buckets_.reserve(n_ + 1);
     for (std::size_t c = 0; c <= n_; ++c) buckets_.emplace_back(n_);
 }
@@ -25,10 +25,10 @@ namespace {
 
 // Marks every superset of start (over n attributes) in a bitmap over all subsets. The marked sets
 // form an up-set, so the walk stops wherever it meets one already marked.
-void coverUpward(std::vector<Word>& bits, std::size_t n, Word start, std::vector<Word>& stack) {
-    auto covered = [&](Word s) { return (bits[s / 64] >> (s % 64)) & 1u; };
+void coverUpward(std::vector<Word>& marks, std::size_t n, Word start, std::vector<Word>& stack) {
+    auto covered = [&](Word s) { return bits::test(marks.data(), s); };
     if (covered(start)) return;
-    bits[start / 64] |= Word{1} << (start % 64);
+    bits::set(marks.data(), start);
     stack.assign(1, start);
     while (!stack.empty()) {
         Word s = stack.back();
@@ -36,7 +36,7 @@ void coverUpward(std::vector<Word>& bits, std::size_t n, Word start, std::vector
         for (std::size_t a = 0; a < n; ++a) {
             Word t = s | (Word{1} << a);
             if (t != s && !covered(t)) {
-                bits[t / 64] |= Word{1} << (t % 64);
+                bits::set(marks.data(), t);
                 stack.push_back(t);
             }
         }
@@ -50,18 +50,18 @@ void CardList::markUpward(Word start) { coverUpward(covered_, n_, start, stack_)
 bool CardList::hasSubsetOf(const Word* x, std::size_t card) const {
     // Sorted by cardinality: only smaller sets can lie within X (an equal one was seen before).
     for (std::size_t c = 0; c < card; ++c) {
-        const SetArray& bucket = buckets_[c];
+        const BitSetBlock& bucket = buckets_[c];
         for (std::size_t i = 0; i < bucket.size(); ++i)
-            if (isSubset(bucket[i], x, w_)) return true;
+            if (bits::subset(bucket[i], x, w_)) return true;
     }
     return false;
 }
 
 bool CardList::insertPlain(const Word* x) {
-    std::size_t card = cardinality(x, w_);
+    std::size_t card = bits::count(x, w_);
     if (useBitmap_) {
         Word index = w_ ? x[0] : 0;
-        if ((covered_[index / 64] >> (index % 64)) & 1u) return false;
+        if (bits::test(covered_.data(), index)) return false;
         markUpward(index);
     } else {
         // An offered set's fate never changes: the list only grows.
@@ -73,18 +73,18 @@ bool CardList::insertPlain(const Word* x) {
     return true;
 }
 
-SetArray CardList::ordered() const {
-    SetArray out(n_);
+BitSetBlock CardList::ordered() const {
+    BitSetBlock out(n_);
     out.reserve(size_);
-    for (const SetArray& bucket : buckets_) out.append(bucket);
+    for (const BitSetBlock& bucket : buckets_) out.append(bucket);
     return out;
 }
 
-SetArray buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std::size_t bitmapLimit) {
-    const std::size_t n = t.n, w = wordsFor(n), m = t.m;
+BitSetBlock buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std::size_t bitmapLimit) {
+    const std::size_t n = t.n, w = bits::wordsFor(n), m = t.m;
     CardList list(n, bitmapLimit);
     std::vector<Word> x(w, 0);
-    for (std::size_t j = 0; j < n; ++j) setBit(x.data(), j);
+    for (std::size_t j = 0; j < n; ++j) bits::set(x.data(), j);
     list.insertPlain(x.data());
 
     for (std::size_t c = 0; c < m; ++c) {
@@ -103,7 +103,7 @@ SetArray buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std
             for (std::size_t j = 0; j < n; ++j) {
                 bool in = t.criterion[j] ? b[j] > v[j] : b[j] != v[j];
                 if (in) {
-                    x[j / 64] |= Word{1} << (j % 64);
+                    bits::set(x.data(), j);
                     any = true;
                 }
             }
@@ -113,18 +113,18 @@ SetArray buildWeakDominanceTable(const DecisionTable& t, Progress* progress, std
     return list.ordered();
 }
 
-SetArray absorbTable(const SetArray& table, Progress* progress, std::size_t bitmapLimit) {
-    const std::size_t n = table.attributeCount(), w = table.wordCount();
-    SetArray out(n);
+BitSetBlock absorbTable(const BitSetBlock& table, Progress* progress, std::size_t bitmapLimit) {
+    const std::size_t n = table.width(), w = table.wordCount();
+    BitSetBlock out(n);
     if (bitmapFits(n, bitmapLimit)) {
         // A set is absorbed exactly when some listed set lies strictly within it.
-        std::vector<Word> coveredBits(((std::size_t{1} << n) + 63) / 64, 0), stack;
+        std::vector<Word> coveredBits(bits::wordsFor(std::size_t{1} << n), 0), stack;
         for (std::size_t i = 0; i < table.size(); ++i) {
             Word s = w ? table[i][0] : 0;
             for (std::size_t a = 0; a < n; ++a)
                 if (!((s >> a) & 1u)) coverUpward(coveredBits, n, s | (Word{1} << a), stack);
         }
-        auto isCovered = [&](Word s) { return (coveredBits[s / 64] >> (s % 64)) & 1u; };
+        auto isCovered = [&](Word s) { return bits::test(coveredBits.data(), s); };
         for (std::size_t i = 0; i < table.size(); ++i) {
             if (progress) progress->tick(table.size() - i);
             Word s = w ? table[i][0] : 0;
@@ -137,7 +137,7 @@ SetArray absorbTable(const SetArray& table, Progress* progress, std::size_t bitm
         // The list comes in ascending cardinality, so a set can only be absorbed by one kept before it.
         bool keep = true;
         for (std::size_t k = 0; k < out.size() && keep; ++k)
-            if (isSubset(out[k], table[i], w)) keep = false;
+            if (bits::subset(out[k], table[i], w)) keep = false;
         if (keep) out.push(table[i]);
     }
     return out;
@@ -156,18 +156,18 @@ namespace {
 // and the order is recovered by sorting whenever it is needed. The sets live in slots with one
 // bit column per attribute, so the sets that miss an element come from a few word-wise passes.
 template <std::size_t FixedWords>
-SetArray primeImplicants(const SetArray& elements, Progress* progress) {
-    const std::size_t n = elements.attributeCount(), count = elements.size();
+BitSetBlock primeImplicants(const BitSetBlock& elements, Progress* progress) {
+    const std::size_t n = elements.width(), count = elements.size();
     const std::size_t w = FixedWords ? FixedWords : elements.wordCount();
 
     // The elements by attribute: column a holds one bit per element that contains a. An
     // implicant's private elements (those it meets in one attribute only) then come from a few
     // word-wise passes over the columns of its attributes.
-    const std::size_t stride = (count + 63) / 64;
+    const std::size_t stride = bits::wordsFor(count);
     std::vector<Word> columns(n * stride, 0);
     for (std::size_t e = 0; e < count; ++e)
-        for (int a : members(elements[e], w))
-            columns[static_cast<std::size_t>(a) * stride + e / 64] |= Word{1} << (e % 64);
+        for (int a : bits::members(elements[e], w))
+            bits::set(columns.data() + static_cast<std::size_t>(a) * stride, e);
     auto column = [&](std::size_t a) { return columns.data() + a * stride; };
 
     // Implicant slots.
@@ -203,17 +203,13 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
         rank[slot] = place;
         const Word bit = Word{1} << (slot % 64);
         live[slot / 64] |= bit;
-        for (std::size_t i = 0; i < w; ++i)
-            for (Word b = set[i]; b; b &= b - 1)
-                holders[(i * 64 + static_cast<std::size_t>(std::countr_zero(b))) * capacityWords + slot / 64] |= bit;
+        bits::forEach(set, w, [&](int a) { holders[static_cast<std::size_t>(a) * capacityWords + slot / 64] |= bit; });
     };
     auto removeSlot = [&](std::size_t slot) {
         const Word bit = Word{1} << (slot % 64);
         live[slot / 64] &= ~bit;
         const Word* set = sets.data() + slot * w;
-        for (std::size_t i = 0; i < w; ++i)
-            for (Word b = set[i]; b; b &= b - 1)
-                holders[(i * 64 + static_cast<std::size_t>(std::countr_zero(b))) * capacityWords + slot / 64] &= ~bit;
+        bits::forEach(set, w, [&](int a) { holders[static_cast<std::size_t>(a) * capacityWords + slot / 64] &= ~bit; });
         freeSlots.push_back(slot);
     };
     // List order after round r.
@@ -236,11 +232,11 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
     for (std::size_t k = 0; k < count; ++k) {
         if (progress) progress->tick(count - k);
         const Word* K = elements[k];
-        const std::vector<int> candidates = members(K, w);
+        const std::vector<int> candidates = bits::members(K, w);
 
         // The implicants that miss K, in list order: they are replaced by their extensions.
         missing.clear();
-        const std::size_t usedWords = (slotCount + 63) / 64;
+        const std::size_t usedWords = bits::wordsFor(slotCount);
         for (std::size_t i = 0; i < usedWords; ++i) {
             Word m = live[i];
             for (int a : candidates) m &= ~holders[static_cast<std::size_t>(a) * capacityWords + i];
@@ -256,8 +252,7 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
         for (std::size_t slot : missing) {
             const Word* X = sets.data() + slot * w;
             attributes.clear();
-            for (std::size_t i = 0; i < w; ++i)
-                for (Word b = X[i]; b; b &= b - 1) attributes.push_back(static_cast<int>(i * 64 + std::countr_zero(b)));
+            bits::forEach(X, w, [&](int a) { attributes.push_back(a); });
             std::fill_n(ones.begin(), length, 0);
             std::fill_n(twos.begin(), length, 0);
             for (int a : attributes) {
@@ -286,7 +281,7 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
                 }
                 if (!accepted) continue;
                 std::copy_n(X, w, grownSet.begin());
-                setBit(grownSet.data(), static_cast<std::size_t>(d));
+                bits::set(grownSet.data(), static_cast<std::size_t>(d));
                 extended.resize((extendedCount + 1) * w);
                 std::copy_n(grownSet.begin(), w, extended.data() + extendedCount++ * w);
             }
@@ -298,9 +293,9 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
 
     std::vector<std::size_t> order;
     for (std::size_t slot = 0; slot < slotCount; ++slot)
-        if ((live[slot / 64] >> (slot % 64)) & 1u) order.push_back(slot);
+        if (bits::test(live.data(), slot)) order.push_back(slot);
     std::sort(order.begin(), order.end(), listOrder(static_cast<long long>(count) - 1));
-    SetArray implicants(n);
+    BitSetBlock implicants(n);
     implicants.reserve(order.size());
     for (std::size_t slot : order) implicants.push(sets.data() + slot * w);
     return implicants;
@@ -308,15 +303,15 @@ SetArray primeImplicants(const SetArray& elements, Progress* progress) {
 
 }  // namespace
 
-SetArray fastPrimeImplicants(const SetArray& elements, Progress* progress) {
+BitSetBlock fastPrimeImplicants(const BitSetBlock& elements, Progress* progress) {
     if (elements.wordCount() == 1) return primeImplicants<1>(elements, progress);
     return primeImplicants<0>(elements, progress);
 }
 
-std::vector<Word> coreOf(const SetArray& absorbed) {
+std::vector<Word> coreOf(const BitSetBlock& absorbed) {
     std::vector<Word> core(absorbed.wordCount(), 0);
     for (std::size_t i = 0; i < absorbed.size(); ++i)
-        if (cardinality(absorbed[i], absorbed.wordCount()) == 1)
+        if (bits::count(absorbed[i], absorbed.wordCount()) == 1)
             for (std::size_t j = 0; j < absorbed.wordCount(); ++j) core[j] |= absorbed[i][j];
     return core;
 }
@@ -327,15 +322,15 @@ SearchResult runSearch(const DecisionTable& table, std::FILE* out, Progress* pro
     std::fputs("Creating weak dominance table via card list\n\n", out);
     std::fflush(out);
     if (progress) progress->restart();
-    SetArray elements = buildWeakDominanceTable(table, progress);
+    BitSetBlock elements = buildWeakDominanceTable(table, progress);
     result.created = elements.size();
     std::fprintf(out, "\n\nCreated : %zu weak dominance elements\n\n", result.created);
 
     std::fputs("Absorbing table\n\n", out);
     std::fflush(out);
     if (progress) progress->restart();
-    SetArray absorbed = absorbTable(elements, progress);
-    elements = SetArray();
+    BitSetBlock absorbed = absorbTable(elements, progress);
+    elements = BitSetBlock();
     result.absorbedCount = absorbed.size();
     std::fprintf(out, "\n\nAbsorbed to %zu elements\n\n", result.absorbedCount);
 

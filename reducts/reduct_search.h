@@ -8,11 +8,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "reducts/attribute_set.h"
 #include "reducts/decision_table.h"
 #include "reducts/prunus_log.h"
+#include "system/bits.h"
 
 namespace tessel::reducts {
+
+using bits::Word;
 
 // Up to this many condition attributes the card list answers "is some listed set within X" from a
 // bitmap over all attribute subsets instead of scanning the list.
@@ -30,7 +32,7 @@ public:
 
     std::size_t size() const { return size_; }
     // The sets in list order.
-    SetArray ordered() const;
+    BitSetBlock ordered() const;
 
 private:
     bool hasSubsetOf(const Word* x, std::size_t card) const;
@@ -41,7 +43,7 @@ private:
     bool useBitmap_;
     std::vector<Word> covered_;  // bitmap path: bit X set when a listed set lies within X
     std::vector<Word> stack_;
-    std::vector<SetArray> buckets_;  // one per cardinality
+    std::vector<BitSetBlock> buckets_;  // one per cardinality
     std::size_t size_ = 0;
     std::unordered_set<std::string> seen_;  // scan path: every set offered so far
 };
@@ -49,23 +51,23 @@ private:
 // Steps of the search; each stage's progress countdown goes to the Progress given (may be null).
 // Weak dominance elements of every pair of objects with different labels that are not both
 // boundary objects, inserted after the set of all condition attributes.
-SetArray buildWeakDominanceTable(const DecisionTable& table, Progress* progress,
+BitSetBlock buildWeakDominanceTable(const DecisionTable& table, Progress* progress,
                                  std::size_t bitmapLimit = kBitmapAttributeLimit);
 
 // Absorbing insertion of every set, in order, into a new table: the minimal sets, in list order.
-SetArray absorbTable(const SetArray& table, Progress* progress, std::size_t bitmapLimit = kBitmapAttributeLimit);
+BitSetBlock absorbTable(const BitSetBlock& table, Progress* progress, std::size_t bitmapLimit = kBitmapAttributeLimit);
 
 // All prime implicants (minimal attribute sets meeting every element), in the order of the
 // incremental search.
-SetArray fastPrimeImplicants(const SetArray& absorbed, Progress* progress);
+BitSetBlock fastPrimeImplicants(const BitSetBlock& absorbed, Progress* progress);
 
 // The union of the one-attribute elements.
-std::vector<Word> coreOf(const SetArray& absorbed);
+std::vector<Word> coreOf(const BitSetBlock& absorbed);
 
 struct SearchResult {
     std::size_t created = 0;
     std::size_t absorbedCount = 0;
-    SetArray reducts;
+    BitSetBlock reducts;
     std::vector<Word> core;
 };
 

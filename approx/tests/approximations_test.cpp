@@ -19,13 +19,13 @@ using test::makeTable;
 // "1 3" style list of 1-based example numbers.
 std::string numbers(std::span<const uint64_t> bits) {
     std::string s;
-    for (int p : toPositions(bits)) s += (s.empty() ? "" : " ") + std::to_string(p + 1);
+    for (int p : bits::members(bits)) s += (s.empty() ? "" : " ") + std::to_string(p + 1);
     return s;
 }
 
 // Every row of one cone, as the APX writer receives them.
-std::vector<BitWords> coneRows(const Dominance& d, Cone cone) {
-    std::vector<BitWords> rows;
+std::vector<bits::Words> coneRows(const Dominance& d, Cone cone) {
+    std::vector<bits::Words> rows;
     d.forEachRow(cone, 0, d.exampleCount(), [&](int p, std::span<const uint64_t> row) {
         EXPECT_EQ(p, static_cast<int>(rows.size()));
         rows.emplace_back(row.begin(), row.end());
@@ -162,7 +162,7 @@ TEST_P(ApproximationCases, ConesUnionsApproximationsAndQuality) {
     const ApproximationCase& c = GetParam();
     const InformationTable table = makeTable(c.attributes, c.rows);
     const Dominance rel(table);
-    const std::vector<BitWords> dominating = coneRows(rel, Cone::Dominating);
+    const std::vector<bits::Words> dominating = coneRows(rel, Cone::Dominating);
     for (size_t i = 0; i < c.dominating.size(); ++i)
         EXPECT_EQ(numbers(dominating[i]), c.dominating[i]) << "D+ of example " << i + 1;
 
@@ -172,11 +172,11 @@ TEST_P(ApproximationCases, ConesUnionsApproximationsAndQuality) {
     for (size_t i = 0; i < unions.size(); ++i) {
         SCOPED_TRACE("union " + std::to_string(i));
         EXPECT_EQ(numbers(unions[i].members), c.unions[i].members);
-        EXPECT_EQ(unions[i].memberCount, static_cast<int>(toPositions(unions[i].members).size()));
+        EXPECT_EQ(unions[i].memberCount, static_cast<int>(bits::members(unions[i].members).size()));
         EXPECT_EQ(numbers(approx[i].lower), c.unions[i].lower);
         EXPECT_EQ(numbers(approx[i].upper), c.unions[i].upper);
         EXPECT_EQ(numbers(approx[i].boundary), c.unions[i].boundary);
-        EXPECT_EQ(approx[i].upperCount, static_cast<int>(toPositions(approx[i].upper).size()));
+        EXPECT_EQ(approx[i].upperCount, static_cast<int>(bits::members(approx[i].upper).size()));
     }
     EXPECT_DOUBLE_EQ(qualityOfSorting(rel, unions, approx), c.quality);
 }
@@ -293,13 +293,13 @@ TEST(CrossCheck, TiledComputationMatchesPairwiseReference) {
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " examples");
 
         const Dominance rel(t, {pick(1, 3) * 23, pick(1, 2)});
-        const std::vector<BitWords> plus = coneRows(rel, Cone::Dominating), minus = coneRows(rel, Cone::Dominated);
+        const std::vector<bits::Words> plus = coneRows(rel, Cone::Dominating), minus = coneRows(rel, Cone::Dominated);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 bool expected = t.examples[i].active && t.examples[j].active &&
                                 dominates(t.examples[i], t.examples[j], t.attributes);
-                ASSERT_EQ(testBit(minus[i], j), expected) << i << " " << j;
-                ASSERT_EQ(testBit(plus[j], i), expected) << i << " " << j;
+                ASSERT_EQ(bits::test(minus[i], j), expected) << i << " " << j;
+                ASSERT_EQ(bits::test(plus[j], i), expected) << i << " " << j;
             }
 
         const std::vector<DecisionUnion> unions = buildUnions(t);
@@ -312,8 +312,8 @@ TEST(CrossCheck, TiledComputationMatchesPairwiseReference) {
                 const std::vector<UnionApproximation> approx = computeApproximations(rel, unions, level, given);
                 for (size_t u = 0; u < approx.size(); ++u)
                     for (int x = 0; x < n; ++x) {
-                        ASSERT_EQ(testBit(approx[u].lower, x), ref.lower[u][x]) << "lower " << u << " " << x;
-                        ASSERT_EQ(testBit(approx[u].upper, x), ref.upper[u][x]) << "upper " << u << " " << x;
+                        ASSERT_EQ(bits::test(approx[u].lower, x), ref.lower[u][x]) << "lower " << u << " " << x;
+                        ASSERT_EQ(bits::test(approx[u].upper, x), ref.upper[u][x]) << "upper " << u << " " << x;
                     }
                 EXPECT_DOUBLE_EQ(qualityOfSorting(rel, unions, approx), ref.quality);
             }

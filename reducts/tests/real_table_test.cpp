@@ -54,11 +54,11 @@ TEST(RealTables, ReductsAreTheMinimalSetsMeetingEveryElement) {
             bool minimal = true;
             for (std::uint64_t x = s; x && minimal; x &= x - 1)
                 if (meetsAll(s & ~(x & (~x + 1)))) minimal = false;
-            if (minimal) expected.insert(members(&s, 1));
+            if (minimal) expected.insert(bits::members(&s, 1));
         }
 
-        SetArray absorbed = absorbTable(buildWeakDominanceTable(t, nullptr), nullptr);
-        SetArray reducts = fastPrimeImplicants(absorbed, nullptr);
+        BitSetBlock absorbed = absorbTable(buildWeakDominanceTable(t, nullptr), nullptr);
+        BitSetBlock reducts = fastPrimeImplicants(absorbed, nullptr);
         std::set<std::vector<int>> found;
         for (std::size_t i = 0; i < reducts.size(); ++i) found.insert(reducts.membersOf(i));
         EXPECT_EQ(found.size(), reducts.size());

@@ -15,14 +15,14 @@ namespace {
 
 using Sets = std::vector<std::vector<int>>;
 
-Sets toSets(const SetArray& a) {
+Sets toSets(const BitSetBlock& a) {
     Sets out;
     for (std::size_t i = 0; i < a.size(); ++i) out.push_back(a.membersOf(i));
     return out;
 }
 
-SetArray fromSets(std::size_t n, const Sets& sets) {
-    SetArray a(n);
+BitSetBlock fromSets(std::size_t n, const Sets& sets) {
+    BitSetBlock a(n);
     for (const auto& s : sets) a.pushMembers(s);
     return a;
 }
@@ -54,11 +54,11 @@ struct Outcome {
 };
 
 Outcome search(const DecisionTable& t, std::size_t bitmapLimit = kBitmapAttributeLimit) {
-    SetArray created = buildWeakDominanceTable(t, nullptr, bitmapLimit);
-    SetArray absorbed = absorbTable(created, nullptr, bitmapLimit);
-    SetArray reducts = fastPrimeImplicants(absorbed, nullptr);
+    BitSetBlock created = buildWeakDominanceTable(t, nullptr, bitmapLimit);
+    BitSetBlock absorbed = absorbTable(created, nullptr, bitmapLimit);
+    BitSetBlock reducts = fastPrimeImplicants(absorbed, nullptr);
     std::vector<Word> core = coreOf(absorbed);
-    return {toSets(created), toSets(absorbed), toSets(reducts), members(core.data(), core.size())};
+    return {toSets(created), toSets(absorbed), toSets(reducts), bits::members(core.data(), core.size())};
 }
 
 constexpr int A = 0, B = 1, C = 2;
@@ -67,7 +67,7 @@ TEST(CardList, PlainInsertionKeepsEarlierSupersetsAndOrdersByCardinality) {
     for (std::size_t limit : {kBitmapAttributeLimit, std::size_t{0}}) {
         SCOPED_TRACE(limit);
         CardList list(4, limit);
-        SetArray offered = fromSets(4, {{A, B, C}, {B, C}, {A}, {A, B}, {B, C}, {C, 3}, {A, C, 3}, {3}, {C, 3}});
+        BitSetBlock offered = fromSets(4, {{A, B, C}, {B, C}, {A}, {A, B}, {B, C}, {C, 3}, {A, C, 3}, {3}, {C, 3}});
         std::vector<bool> taken;
         for (std::size_t i = 0; i < offered.size(); ++i) taken.push_back(list.insertPlain(offered[i]));
         // {A, B} has the smaller {A} within it, the second {B, C} is equal to a listed set, and
@@ -88,21 +88,21 @@ TEST(Absorption, KeepsOnlyMinimalSetsInListOrder) {
 }
 
 TEST(PrimeImplicants, SingletonAndPairGiveTwoReductsWithCore) {
-    SetArray absorbed = fromSets(3, {{A}, {B, C}});
+    BitSetBlock absorbed = fromSets(3, {{A}, {B, C}});
     // Extensions are listed last found first: {A, C} before {A, B}.
     EXPECT_EQ(toSets(fastPrimeImplicants(absorbed, nullptr)), (Sets{{A, C}, {A, B}}));
     std::vector<Word> core = coreOf(absorbed);
-    EXPECT_EQ(members(core.data(), core.size()), (std::vector<int>{A}));
+    EXPECT_EQ(bits::members(core.data(), core.size()), (std::vector<int>{A}));
 }
 
 TEST(PrimeImplicants, KeptSetsFollowExtensionsInReverseOrder) {
     // After {A, B}: reducts {B} and {A} (last found first). {B, C} keeps {B}, extends {A} to {A, C}.
-    SetArray absorbed = fromSets(3, {{A, B}, {B, C}});
+    BitSetBlock absorbed = fromSets(3, {{A, B}, {B, C}});
     EXPECT_EQ(toSets(fastPrimeImplicants(absorbed, nullptr)), (Sets{{A, C}, {B}}));
 }
 
 TEST(PrimeImplicants, EmptyElementLeavesNoReduct) {
-    SetArray absorbed(0);
+    BitSetBlock absorbed(0);
     absorbed.pushEmpty();
     EXPECT_TRUE(fastPrimeImplicants(absorbed, nullptr).empty());
 }
@@ -240,11 +240,11 @@ TEST(PrimeImplicants, ListOrderEqualsTheLiteralListSearch) {
             elements.emplace_back(element.begin(), element.end());
         }
         // Both an absorbed table, as the program passes it, and the raw list.
-        SetArray raw = fromSets(n, elements);
+        BitSetBlock raw = fromSets(n, elements);
         std::stable_sort(elements.begin(), elements.end(),
                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
-        SetArray sorted = fromSets(n, elements);
-        SetArray absorbed = absorbTable(sorted, nullptr);
+        BitSetBlock sorted = fromSets(n, elements);
+        BitSetBlock absorbed = absorbTable(sorted, nullptr);
         EXPECT_EQ(toSets(fastPrimeImplicants(absorbed, nullptr)), literalPrimeImplicants(toSets(absorbed)));
         EXPECT_EQ(toSets(fastPrimeImplicants(raw, nullptr)), literalPrimeImplicants(toSets(raw)));
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/example_set.h"
+#include "system/bits.h"
 
 namespace tessel {
 
@@ -40,8 +40,8 @@ struct Run {
 
 struct Rule {
     std::vector<Condition> conditions;
-    std::vector<ExampleSet> covers;  // active examples that satisfy each condition
-    ExampleSet covered;              // active examples that satisfy every condition
+    std::vector<BitSet> covers;  // active examples that satisfy each condition
+    BitSet covered;              // active examples that satisfy every condition
 };
 
 double ratio(int part, int whole) { return whole > 0 ? static_cast<double>(part) / whole : -1.0; }
@@ -52,7 +52,7 @@ public:
            std::FILE* progress)
         : settings_(settings), progress_(progress), n_(static_cast<int>(examples.examples.size())) {
         decision_ = header.decisionAttribute();
-        active_ = ExampleSet(n_);
+        active_ = BitSet(n_);
         for (int e = 0; e < n_; ++e)
             if (examples.examples[static_cast<size_t>(e)].active) active_.set(e);
         for (const Attribute& a : header.attributes) {
@@ -76,7 +76,7 @@ public:
                 if (c.distinct.empty() || c.distinct.back() != v) c.distinct.push_back(v);
                 c.rank[static_cast<size_t>(e)] = static_cast<int>(c.distinct.size()) - 1;
             }
-            c.before = prefixCounts(c, ExampleSet(n_, true));
+            c.before = prefixCounts(c, BitSet(n_, true));
             c.counted = c.distinct.size() * 8 <= c.byValue.size();
             columns_.push_back(std::move(c));
         }
@@ -106,8 +106,8 @@ private:
         std::fprintf(progress_, "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b[%3d%% examples analyzed]", 100 - after);
     }
 
-    ExampleSet activeOf(const std::vector<int>& positions) const {
-        ExampleSet s(n_);
+    BitSet activeOf(const std::vector<int>& positions) const {
+        BitSet s(n_);
         for (int p : positions)
             if (p >= 0 && p < n_) s.set(p);
         s &= active_;
@@ -115,8 +115,8 @@ private:
     }
 
     // The examples that satisfy a condition lie side by side in the column's value order.
-    ExampleSet coverOf(const Column& c, Relation relation, double value) const {
-        ExampleSet s(n_);
+    BitSet coverOf(const Column& c, Relation relation, double value) const {
+        BitSet s(n_);
         auto less = [&](int e, double v) { return c.value[static_cast<size_t>(e)] < v; };
         auto greater = [&](double v, int e) { return v < c.value[static_cast<size_t>(e)]; };
         auto from = c.byValue.begin(), to = c.byValue.end();
@@ -126,12 +126,12 @@ private:
         return s;
     }
 
-    bool consistent(const ExampleSet& covered, const ExampleSet& reference) const {
+    bool consistent(const BitSet& covered, const BitSet& reference) const {
         return ratio(covered.countAnd(reference), covered.count()) >= settings_.level;
     }
 
     // For every rank, and one more, the examples of set among the active examples of a lower rank.
-    std::vector<int> prefixCounts(const Column& c, const ExampleSet& set) const {
+    std::vector<int> prefixCounts(const Column& c, const BitSet& set) const {
         std::vector<int> out(c.distinct.size() + 1, 0);
         for (int e : c.byValue)
             if (set.test(e)) ++out[static_cast<size_t>(c.rank[static_cast<size_t>(e)]) + 1];
@@ -142,7 +142,7 @@ private:
     // The runs of one column for a rule's first condition: the rule covers every active example, so
     // the counts of the examples a condition keeps come from the prefix counts; only the uncovered
     // examples of P are walked.
-    void firstRuns(const Column& c, const UnionColumn& uc, Relation relation, const ExampleSet& uncovered,
+    void firstRuns(const Column& c, const UnionColumn& uc, Relation relation, const BitSet& uncovered,
                    int uncoveredCount) {
         runs_.clear();
         for (int e : uc.p) {
@@ -176,8 +176,8 @@ private:
 
     // The runs of one column over the examples the rule covers (list: them in ascending value
     // order), accumulated so that each run holds the counts of the examples its condition keeps.
-    void coveredRuns(const Column& c, Relation relation, const std::vector<int>& list, const ExampleSet& reference,
-                     const ExampleSet& uncovered) {
+    void coveredRuns(const Column& c, Relation relation, const std::vector<int>& list, const BitSet& reference,
+                     const BitSet& uncovered) {
         runs_.clear();
         for (int e : list) {
             const int r = c.rank[static_cast<size_t>(e)];
@@ -229,8 +229,8 @@ private:
     // yet, then the first in attribute order and ascending value. Only values of uncovered examples
     // of P that the rule covers are tried, and a condition must narrow the cover (except the first).
     // False when there is none.
-    bool bestCondition(const Rule& rule, UnionDirection direction, const ExampleSet& reference,
-                       const ExampleSet& uncovered, int uncoveredCount, Condition& best, size_t& bestColumn) {
+    bool bestCondition(const Rule& rule, UnionDirection direction, const BitSet& reference,
+                       const BitSet& uncovered, int uncoveredCount, Condition& best, size_t& bestColumn) {
         const int coveredCount = rule.covered.count();
         members_.clear();
         flags_.clear();
@@ -272,10 +272,10 @@ private:
 
     void processUnion(const ClassUnion& u, int unionRank, RuleList& out) {
         const UnionDirection direction = u.direction;
-        const ExampleSet members = activeOf(u.members);
-        const ExampleSet upper = activeOf(u.upper);
-        const ExampleSet p = settings_.certain ? activeOf(u.lower) : upper;
-        const ExampleSet& reference = settings_.certain ? members : upper;
+        const BitSet members = activeOf(u.members);
+        const BitSet upper = activeOf(u.upper);
+        const BitSet p = settings_.certain ? activeOf(u.lower) : upper;
+        const BitSet& reference = settings_.certain ? members : upper;
         const int pSize = p.count();
         unionColumns_.assign(columns_.size(), UnionColumn());
         for (size_t ci = 0; ci < columns_.size(); ++ci) {
@@ -293,7 +293,7 @@ private:
         print(": [  0% examples analyzed]");
 
         std::vector<Rule> rules;
-        ExampleSet uncovered = p;
+        BitSet uncovered = p;
         int left = pSize;
         while (left > 0) {
             Rule rule;
@@ -307,7 +307,7 @@ private:
                 Condition cond;
                 size_t column = 0;
                 if (!bestCondition(rule, direction, reference, uncovered, left, cond, column)) break;
-                ExampleSet cover = coverOf(columns_[column], cond.relation, cond.value);
+                BitSet cover = coverOf(columns_[column], cond.relation, cond.value);
                 // Each column's list of the covered examples, in value order, shrinks with the cover.
                 for (size_t ci = 0; ci < columns_.size(); ++ci) {
                     if (columns_[ci].counted) continue;
@@ -329,14 +329,14 @@ private:
             const int before = left * 100 / pSize;
             if (complete) {
                 prune(rule, reference);
-                ExampleSet gained = rule.covered;
+                BitSet gained = rule.covered;
                 gained &= uncovered;
                 uncovered.subtract(gained);
                 rules.push_back(std::move(rule));
             } else {
                 // No condition narrows the rule any further: the uncovered examples of P it still
                 // covers admit no consistent rule, and are left uncovered.
-                ExampleSet stuck = rule.covered;
+                BitSet stuck = rule.covered;
                 stuck &= uncovered;
                 uncovered.subtract(stuck);
             }
@@ -350,7 +350,7 @@ private:
 
         // Rules whose examples of P the others cover too go, the weakest first (the earlier on a
         // tie). Removing a rule never makes another one redundant, so one pass in that order does.
-        std::vector<ExampleSet> inP(rules.size());
+        std::vector<BitSet> inP(rules.size());
         std::vector<int> counter(static_cast<size_t>(n_), 0), order(rules.size()), strength(rules.size());
         for (size_t i = 0; i < rules.size(); ++i) {
             inP[i] = rules[i].covered;
@@ -376,10 +376,10 @@ private:
             DecisionRule d;
             d.conditions = r.conditions;
             d.conclusion = {decision_, u.name, direction, unionRank};
-            ExampleSet positive = r.covered;
+            BitSet positive = r.covered;
             positive &= reference;
-            d.positive = positive.positions();
-            d.covered = r.covered.positions();
+            d.positive = positive.members();
+            d.covered = r.covered.members();
             d.strength = static_cast<int>(d.positive.size());
             d.confidence = ratio(d.strength, static_cast<int>(d.covered.size()));
             out.push_back(std::move(d));
@@ -388,10 +388,10 @@ private:
 
     // Drops, the earliest added first, every condition without which the rule stays consistent
     // (a rule keeps at least one condition).
-    void prune(Rule& rule, const ExampleSet& reference) const {
+    void prune(Rule& rule, const BitSet& reference) const {
         size_t k = 0;
         while (k < rule.conditions.size() && rule.conditions.size() > 1) {
-            ExampleSet trial = active_;
+            BitSet trial = active_;
             for (size_t j = 0; j < rule.covers.size(); ++j)
                 if (j != k) trial &= rule.covers[j];
             if (consistent(trial, reference)) {
@@ -408,7 +408,7 @@ private:
     std::FILE* progress_;
     int n_;
     const Attribute* decision_ = nullptr;
-    ExampleSet active_;
+    BitSet active_;
     std::vector<Column> columns_;
     std::vector<UnionColumn> unionColumns_;      // of the union in hand
     std::vector<std::vector<int>> lists_;        // per column: the rule's cover in value order

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/example_set.h"
+#include "system/bits.h"
 
 namespace tessel {
 
@@ -36,7 +36,7 @@ struct Block {
 // A rule under construction, with the cover of each condition.
 struct Work : CoverRule {
     std::vector<int> columns;        // column of each condition
-    std::vector<ExampleSet> covers;  // examples of the table that satisfy each condition
+    std::vector<BitSet> covers;  // examples of the table that satisfy each condition
 
     double evaluation() const { return conditions.empty() ? -1.0 : confidence; }
     int count() const { return conditions.empty() ? 0 : strength; }
@@ -208,7 +208,7 @@ public:
             d.conclusion = {decision_, ur.className, ur.direction, ur.rank};
             for (int p : *ur.reference)
                 if (ur.positive.test(p)) d.positive.push_back(p);
-            d.covered = ur.covered.positions();
+            d.covered = ur.covered.members();
             d.strength = ur.strength;
             d.confidence = ur.confidence;
             out.push_back(std::move(d));
@@ -223,17 +223,17 @@ private:
 
     // The examples whose value in the column stands in the relation to the value of the given rank:
     // a range of the column's value order.
-    ExampleSet coverOf(int column, Relation relation, int rank) const {
+    BitSet coverOf(int column, Relation relation, int rank) const {
         const Column& c = columns_[static_cast<size_t>(column)];
         const size_t r = static_cast<size_t>(rank);
         int from = 0, to = n_;
         if (relation != Relation::AtMost) from = c.start[r];
         if (relation != Relation::AtLeast) to = c.start[r + 1];
         // Whichever is shorter: the range set, or the rest cleared from a full set.
-        ExampleSet s(n_, to - from > n_ / 2);
+        BitSet s(n_, to - from > n_ / 2);
         if (to - from > n_ / 2) {
-            for (int k = 0; k < from; ++k) s.reset(c.byValue[static_cast<size_t>(k)]);
-            for (int k = to; k < n_; ++k) s.reset(c.byValue[static_cast<size_t>(k)]);
+            for (int k = 0; k < from; ++k) s.clear(c.byValue[static_cast<size_t>(k)]);
+            for (int k = to; k < n_; ++k) s.clear(c.byValue[static_cast<size_t>(k)]);
         } else {
             for (int k = from; k < to; ++k) s.set(c.byValue[static_cast<size_t>(k)]);
         }
@@ -242,7 +242,7 @@ private:
     }
 
     // Positive set (over R), covered set and measures from the rule's conditions.
-    void recompute(Work& w, const ExampleSet& reference, int skip = -1) const {
+    void recompute(Work& w, const BitSet& reference, int skip = -1) const {
         w.covered = active_;
         for (size_t k = 0; k < w.covers.size(); ++k)
             if (static_cast<int>(k) != skip) w.covered &= w.covers[k];
@@ -312,7 +312,7 @@ private:
         const double l = settings_.level;
         const std::vector<int>& bList = settings_.certain ? u.lower : u.upper;
         const std::vector<int>& rList = !settings_.certain ? u.upper : (l >= 1.0 ? u.lower : u.members);
-        const ExampleSet rSet = ExampleSet::of(n_, rList);
+        const BitSet rSet = BitSet::of(n_, rList);
         const int bSize = static_cast<int>(bList.size());
 
         print("Finding rules for union ");
@@ -322,7 +322,7 @@ private:
 
         std::vector<Work> rules;
         std::vector<int> g = bList;
-        ExampleSet gSet = ExampleSet::of(n_, g);
+        BitSet gSet = BitSet::of(n_, g);
         // G in each column's value order, and R in each column's value order (first R position first
         // among equal values), kept for the union.
         gByValue_.assign(columns_.size(), {});
@@ -352,7 +352,7 @@ private:
             rule.covered = active_;
             rule.strength = rSet.count();
             std::vector<Block> blocks = candidates(direction);
-            ExampleSet p = gSet;
+            BitSet p = gSet;
             int pCount = p.count();
             bool complete = false;
             // The bucket counts of P and of the covered set follow the rule as it grows: an example
@@ -364,23 +364,23 @@ private:
                     for (int e : members) h[static_cast<size_t>(b.key[static_cast<size_t>(c.rank[static_cast<size_t>(e)])])] += sign;
                 }
             };
-            const auto follow = [&](std::vector<int> Block::*hist, const ExampleSet& before, const ExampleSet& after) {
-                ExampleSet left = before;
+            const auto follow = [&](std::vector<int> Block::*hist, const BitSet& before, const BitSet& after) {
+                BitSet left = before;
                 left.subtract(after);
                 const int leaving = left.count();
                 if (leaving == 0) return;
                 if (leaving <= after.count()) {
-                    tally(hist, left.positions(), -1);
+                    tally(hist, left.members(), -1);
                 } else {
                     for (Block& b : blocks) (b.*hist).assign(b.cand.size() + 1, 0);
-                    tally(hist, after.positions(), 1);
+                    tally(hist, after.members(), 1);
                 }
             };
             for (Block& b : blocks) {
                 b.pHist.assign(b.cand.size() + 1, 0);
                 b.coveredHist = b.allHist;
             }
-            tally(&Block::pHist, p.positions(), 1);
+            tally(&Block::pHist, p.members(), 1);
 
             for (;;) {
                 bool any = false;
@@ -425,8 +425,8 @@ private:
                         break;
                     }
                 Condition cond{c.attribute, b.relation, threshold};
-                ExampleSet cover = coverOf(b.column, b.relation, chosenRank);
-                const ExampleSet coveredBefore = rule.covered, pBefore = p;
+                BitSet cover = coverOf(b.column, b.relation, chosenRank);
+                const BitSet coveredBefore = rule.covered, pBefore = p;
                 rule.conditions.push_back(cond);
                 rule.columns.push_back(b.column);
                 rule.covered &= cover;
@@ -446,7 +446,7 @@ private:
             }
 
             const int before = static_cast<int>(g.size()) * 100 / bSize;
-            ExampleSet removed;
+            BitSet removed;
             if (complete) {
                 shrink(rule, rSet);
                 relax(rule, rSet);
@@ -479,12 +479,12 @@ private:
     // Drops, in order, each condition the rule keeps its level without. What the other conditions
     // cover is the kept ones before it (a running intersection) and all after it (intersections
     // made once), so a long rule costs no more than its length in set operations.
-    void shrink(Work& rule, const ExampleSet& rSet) const {
+    void shrink(Work& rule, const BitSet& rSet) const {
         const double l = settings_.level;
         const size_t m = rule.covers.size();
         if (m > 1) {
-            std::vector<ExampleSet> after = suffixCovers(rule);
-            ExampleSet before = active_, trial;
+            std::vector<BitSet> after = suffixCovers(rule);
+            BitSet before = active_, trial;
             std::vector<char> keep(m, 1);
             size_t kept = m;
             for (size_t k = 0; k < m; ++k) {
@@ -519,9 +519,9 @@ private:
     }
 
     // after[k]: the active examples that the conditions from k on all cover.
-    std::vector<ExampleSet> suffixCovers(const Work& rule) const {
+    std::vector<BitSet> suffixCovers(const Work& rule) const {
         const size_t m = rule.covers.size();
-        std::vector<ExampleSet> after(m + 1);
+        std::vector<BitSet> after(m + 1);
         after[m] = active_;
         for (size_t k = m; k-- > 0;) {
             after[k] = after[k + 1];
@@ -535,14 +535,14 @@ private:
     // value whose confidence reaches the level (written as the reference example first met with it
     // writes it). The other conditions are fixed while one is relaxed, so the confidence at any
     // threshold is read from the examples they cover, in value order.
-    void relax(Work& rule, const ExampleSet& rSet) const {
+    void relax(Work& rule, const BitSet& rSet) const {
         const double l = settings_.level;
         std::vector<int> ranks;  // ranks of the examples the other conditions cover, ascending
         std::vector<int> inRef;  // prefix counts of reference examples along ranks
         std::vector<int> members;
         // The conditions before the one relaxed, as relaxed, and those after it, as they stand.
-        const std::vector<ExampleSet> after = suffixCovers(rule);
-        ExampleSet before = active_;
+        const std::vector<BitSet> after = suffixCovers(rule);
+        BitSet before = active_;
         for (size_t k = 0; k < rule.conditions.size(); before &= rule.covers[k], ++k) {
             Condition& cond = rule.conditions[k];
             if (cond.relation == Relation::Equal) continue;
@@ -557,10 +557,10 @@ private:
                         : c.rank[static_cast<size_t>(ref.back())] <= current)
                 continue;
 
-            ExampleSet other = before;
+            BitSet other = before;
             other &= after[k + 1];
             // The covered examples in value order: sorted when they are few, else read off the column.
-            members = other.positions();
+            members = other.members();
             if (members.size() * 16 < static_cast<size_t>(n_)) {
                 std::sort(members.begin(), members.end(), [&](int x, int y) {
                     return c.rank[static_cast<size_t>(x)] < c.rank[static_cast<size_t>(y)];
@@ -615,7 +615,7 @@ private:
     MincoverSettings settings_;
     std::FILE* progress_;
     int n_;
-    ExampleSet active_;  // the examples that take part: all but those with "?"
+    BitSet active_;  // the examples that take part: all but those with "?"
     const Attribute* decision_ = nullptr;
     std::vector<Column> columns_;
     std::vector<std::vector<int>> gByValue_;    // per column: G in value order

@@ -10,8 +10,8 @@
 
 #include "infotable/stream_reader.h"
 #include "rules/class_union.h"
-#include "rules/example_set.h"
 #include "rules/rule_model.h"
+#include "system/bits.h"
 
 namespace tessel {
 
@@ -19,8 +19,8 @@ namespace tessel {
 // the table, and the conclusion's union (name, direction, rank in processing order).
 struct CoverRule {
     std::vector<Condition> conditions;
-    ExampleSet positive;
-    ExampleSet covered;
+    BitSet positive;
+    BitSet covered;
     int strength = 0;
     double confidence = -1.0;
     std::string className;

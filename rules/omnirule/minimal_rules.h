@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "rules/class_union.h"
+#include "system/bits.h"
 
 namespace tessel::omnirule {
 
-// Example sets are rows of 64-bit words over example positions; all sets of a run have the same width.
-using Word = uint64_t;
+// Example sets are rows of words over example positions; all sets of a run have the same width.
+using bits::Word;
 
 struct Width {
     size_t words = 0;
@@ -90,14 +91,14 @@ struct UnionTree {
     std::vector<Word> membersSet, refSet;
     std::vector<int> refOrder;  // the reference set as listed in the file, without repeats
     std::vector<CandidateCondition> conds;
-    std::vector<Word> covers;  // conds.size() rows
+    BitSetBlock covers;  // per condition, the examples it covers
     std::vector<Node> nodes;
     std::vector<TreeRule> rules;
     std::vector<CandidateCondition> premises;
     // Rules by the attribute sequence of their premise.
     std::unordered_map<std::string, RuleBucket> buckets;
 
-    const Word* cover(int cond, size_t words) const { return covers.data() + static_cast<size_t>(cond) * words; }
+    const Word* cover(int cond) const { return covers[static_cast<size_t>(cond)]; }
 };
 
 // The attribute sequence of the conditions picked by mask (all of them when mask is 0).

@@ -39,26 +39,17 @@ using namespace omnirule;
 
 namespace {
 
-int countAnd(const Word* a, const Word* b, size_t n) {
-    int c = 0;
-    for (size_t i = 0; i < n; ++i) c += std::popcount(a[i] & b[i]);
-    return c;
-}
-
-void setBit(Word* row, int position) { row[static_cast<size_t>(position) >> 6] |= Word{1} << (position & 63); }
-bool testBit(const Word* row, int position) { return (row[static_cast<size_t>(position) >> 6] >> (position & 63)) & 1u; }
-
 class Inducer {
 public:
     Inducer(const TableHeader& header, const ExampleList& examples, const OmniSettings& settings,
             const OmniProgress& progress)
         : header_(header), examples_(examples), settings_(settings), progress_(progress) {
         width_.examples = static_cast<int>(examples.examples.size());
-        width_.words = (static_cast<size_t>(width_.examples) + 63) / 64;
+        width_.words = bits::wordsFor(static_cast<size_t>(width_.examples));
         // U is the active examples: one with "?" is in no set and no count; it only keeps its position.
         all_.assign(width_.words, 0);
         for (int x = 0; x < width_.examples; ++x)
-            if (examples.examples[static_cast<size_t>(x)].active) setBit(all_.data(), x);
+            if (examples.examples[static_cast<size_t>(x)].active) bits::set(all_.data(), x);
     }
 
     void build(UnionTree& tree, int percent);
@@ -71,7 +62,7 @@ private:
     }
     std::vector<Word> setOf(const std::vector<int>& positions) const {
         std::vector<Word> row(width_.words, 0);
-        for (int p : positions) setBit(row.data(), p);
+        for (int p : positions) bits::set(row.data(), p);
         return row;
     }
     void buildLevel0(UnionTree& tree, const std::vector<int>& generators);
@@ -131,7 +122,7 @@ void Inducer::buildLevel0(UnionTree& tree, const std::vector<int>& generators) {
             for (size_t i = 0; i < values.size(); ++i) index.emplace(values[i], i);
             for (int x = 0; x < width_.examples; ++x) {
                 auto it = index.find(value(x, a));
-                if (it != index.end()) setBit(temp.data() + it->second * W, x);
+                if (it != index.end()) bits::set(temp.data() + it->second * W, x);
             }
         } else {
             order.clear();
@@ -150,7 +141,7 @@ void Inducer::buildLevel0(UnionTree& tree, const std::vector<int>& generators) {
                     double v = value(order[next], a);
                     bool satisfied = relation == Relation::AtLeast ? v >= c.value : v <= c.value;
                     if (!satisfied) break;
-                    setBit(running.data(), order[next]);
+                    bits::set(running.data(), order[next]);
                     ++next;
                 }
                 std::copy(running.begin(), running.end(), temp.begin() + static_cast<long>(i * W));
@@ -163,9 +154,9 @@ void Inducer::buildLevel0(UnionTree& tree, const std::vector<int>& generators) {
         int keptNegative = 0;
         for (size_t i = 0; i < values.size(); ++i) {
             const Word* cover = temp.data() + i * W;
-            int pos = countAnd(cover, tree.refSet.data(), W);
+            int pos = bits::countAnd(cover, tree.refSet.data(), W);
             if (pos < minStrength_) continue;
-            int all = countAnd(cover, all_.data(), W);
+            int all = bits::countAnd(cover, all_.data(), W);
             if (relation != Relation::Equal) {
                 if (haveKept && all - pos == keptNegative) continue;
                 haveKept = true;
@@ -173,7 +164,7 @@ void Inducer::buildLevel0(UnionTree& tree, const std::vector<int>& generators) {
             }
             root.cands.push_back(Candidate{static_cast<int>(tree.conds.size()), pos, all});
             tree.conds.push_back(CandidateCondition{a, relation, values[i]});
-            tree.covers.insert(tree.covers.end(), cover, cover + W);
+            tree.covers.push(cover);
         }
     }
     tree.nodes.push_back(std::move(root));
@@ -183,7 +174,7 @@ void Inducer::prefixCover(const UnionTree& tree, int node, std::vector<Word>& ou
     out = all_;
     for (int n = node; n >= 0 && tree.nodes[static_cast<size_t>(n)].lastCond >= 0;
          n = tree.nodes[static_cast<size_t>(n)].parent) {
-        const Word* c = tree.cover(tree.nodes[static_cast<size_t>(n)].lastCond, width_.words);
+        const Word* c = tree.cover(tree.nodes[static_cast<size_t>(n)].lastCond);
         for (size_t i = 0; i < width_.words; ++i) out[i] &= c[i];
     }
 }
@@ -208,9 +199,9 @@ void Inducer::join(UnionTree& tree, int nodeIndex, bool lastLevel, std::vector<i
     groupStart.push_back(cands.size());
 
     auto evaluate = [&](const Candidate& c, int& pos, int& all) {
-        const Word* cover = tree.cover(c.cond, W);
-        pos = countAnd(ruleRef.data(), cover, W);
-        all = countAnd(rule.data(), cover, W);
+        const Word* cover = tree.cover(c.cond);
+        pos = bits::countAnd(ruleRef.data(), cover, W);
+        all = bits::countAnd(rule.data(), cover, W);
     };
 
     size_t group = 0;
@@ -218,7 +209,7 @@ void Inducer::join(UnionTree& tree, int nodeIndex, bool lastLevel, std::vector<i
         while (groupStart[group + 1] <= i) ++group;
         const Candidate& ci = cands[i];
         if (ci.pos >= ci.all) continue;  // consistent (or covering nothing): not extended
-        const Word* cover = tree.cover(ci.cond, W);
+        const Word* cover = tree.cover(ci.cond);
         for (size_t w = 0; w < W; ++w) {
             rule[w] = prefix[w] & cover[w];
             ruleRef[w] = rule[w] & tree.refSet[w];
@@ -297,7 +288,7 @@ void Inducer::collectRules(UnionTree& tree, const std::vector<std::vector<int>>&
                 r.condCount = static_cast<int>(chain.size()) + 1;
                 r.pos = c.pos;
                 r.all = c.all;
-                const Word* cover = tree.cover(c.cond, W);
+                const Word* cover = tree.cover(c.cond);
                 int members = 0;
                 for (size_t w = 0; w < W; ++w) members += std::popcount(prefix[w] & cover[w] & tree.membersSet[w]);
                 r.members = members;
@@ -320,12 +311,13 @@ void Inducer::build(UnionTree& tree, int percent) {
     const std::vector<int>& generators = certain ? u.lower : u.upper;
     const std::vector<int>& reference = !drsa() ? u.members : generators;
 
+    tree.covers = BitSetBlock(static_cast<size_t>(width_.examples));
     tree.membersSet = setOf(u.members);
     tree.refSet = setOf(reference);
     std::vector<Word> seen(width_.words, 0);
     for (int x : reference)
-        if (!testBit(seen.data(), x)) {
-            setBit(seen.data(), x);
+        if (!bits::test(seen.data(), x)) {
+            bits::set(seen.data(), x);
             tree.refOrder.push_back(x);
         }
     minStrength_ = minimalStrength(static_cast<int>(u.members.size()), settings_.relativeStrength);
@@ -355,7 +347,7 @@ void Inducer::build(UnionTree& tree, int percent) {
     collectRules(tree, levels);
     removeNonMinimalRules(tree, drsa());
     // What is left of the union is its rules; the candidate covers go.
-    std::vector<Word>().swap(tree.covers);
+    tree.covers = BitSetBlock();
     std::vector<CandidateCondition>().swap(tree.conds);
     std::vector<Word>().swap(tree.membersSet);
     std::vector<Word>().swap(tree.refSet);
@@ -375,7 +367,7 @@ void Inducer::appendRules(const UnionTree& tree, RuleList& out) const {
                 Condition{&header_.attributes[static_cast<size_t>(c.attribute)], c.relation, c.value});
         }
         for (int x = 0; x < width_.examples; ++x) {
-            if (!testBit(all_.data(), x)) continue;
+            if (!bits::test(all_.data(), x)) continue;
             bool covered = true;
             for (int i = 0; i < r.condCount && covered; ++i) {
                 const CandidateCondition& c = tree.premises[r.condBegin + static_cast<size_t>(i)];
@@ -388,7 +380,7 @@ void Inducer::appendRules(const UnionTree& tree, RuleList& out) const {
         }
         std::vector<Word> coveredSet = setOf(rule.covered);
         for (auto it = tree.refOrder.rbegin(); it != tree.refOrder.rend(); ++it)
-            if (testBit(coveredSet.data(), *it)) rule.positive.push_back(*it);
+            if (bits::test(coveredSet.data(), *it)) rule.positive.push_back(*it);
         rule.conclusion.attribute = decision;
         rule.conclusion.className = decision->values[static_cast<size_t>(tree.classIndex)];
         rule.conclusion.direction = tree.direction;

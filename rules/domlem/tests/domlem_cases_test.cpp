@@ -8,7 +8,7 @@
 
 #include "infotable/stream_reader.h"
 #include "rules/domlem/domlem_induction.h"
-#include "rules/example_set.h"
+#include "system/bits.h"
 #include "rules/mincover/mincover_apx.h"
 #include "formats/rls/rls_writer.h"
 #include "testsupport/rule_tables.h"
@@ -116,7 +116,7 @@ TEST(DomlemRealTables, EveryRuleConsistentAndEveryApproximationCovered) {
             continue;
         const int n = static_cast<int>(examples.examples.size());
         if (n > 5000) continue;
-        ExampleSet active(n);
+        BitSet active(n);
         for (int e = 0; e < n; ++e)
             if (examples.examples[static_cast<size_t>(e)].active) active.set(e);
         for (double level : {1.0, 0.8}) {
@@ -129,22 +129,22 @@ TEST(DomlemRealTables, EveryRuleConsistentAndEveryApproximationCovered) {
                 if (!certain && level < 1) continue;
                 const RuleList rules = induceDomlemRules(header, examples, unions, {certain, level}, nullptr);
                 const std::string what = name + (certain ? " certain " : " possible ") + levelText;
-                std::vector<ExampleSet> covered(unions.size(), ExampleSet(n));
+                std::vector<BitSet> covered(unions.size(), BitSet(n));
                 for (const DecisionRule& r : rules) {
                     ASSERT_FALSE(r.conditions.empty()) << what;
                     size_t u = 0;
                     const UnionDirection direction = r.conclusion.direction;
                     while (u < unions.size() && !(unions[u].name == r.conclusion.className && unions[u].direction == direction)) ++u;
                     ASSERT_LT(u, unions.size()) << what;
-                    ExampleSet cover(n);
+                    BitSet cover(n);
                     for (int e = 0; e < n; ++e) {
                         const Example& x = examples.examples[static_cast<size_t>(e)];
                         bool all = x.active;
                         for (const Condition& c : r.conditions) all = all && c.satisfiedBy(x);
                         if (all) cover.set(e);
                     }
-                    ASSERT_EQ(cover.positions(), r.covered) << what << " " << formatRuleBody(RlsLayout::Domlem, r);
-                    ExampleSet reference = ExampleSet::of(n, certain ? unions[u].members : unions[u].upper);
+                    ASSERT_EQ(cover.members(), r.covered) << what << " " << formatRuleBody(RlsLayout::Domlem, r);
+                    BitSet reference = BitSet::of(n, certain ? unions[u].members : unions[u].upper);
                     reference &= active;
                     const int inReference = cover.countAnd(reference);
                     EXPECT_EQ(inReference, r.strength) << what;
@@ -155,7 +155,7 @@ TEST(DomlemRealTables, EveryRuleConsistentAndEveryApproximationCovered) {
                     covered[u] |= cover;
                 }
                 for (size_t u = 0; u < unions.size(); ++u) {
-                    ExampleSet p = ExampleSet::of(n, certain ? unions[u].lower : unions[u].upper);
+                    BitSet p = BitSet::of(n, certain ? unions[u].lower : unions[u].upper);
                     p &= active;
                     EXPECT_TRUE(p.subsetOf(covered[u])) << what << " union " << unions[u].name;
                 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "rules/example_set.h"
+#include "system/bits.h"
 #include "rules/mincover/mincover_apx.h"
 #include "formats/rls/rls_writer.h"
 #include "testsupport/testsupport.h"
@@ -67,8 +67,8 @@ void checkRules(const Table& t, const MincoverSettings& s, const RuleList& rules
         const std::vector<int>& b = s.certain ? u.lower : u.upper;
         const std::vector<int>& ref = !s.certain ? u.upper : (s.level >= 1.0 ? u.lower : u.members);
         const UnionDirection dir = u.direction;
-        ExampleSet refSet = ExampleSet::of(n, ref);
-        ExampleSet coveredB(n);
+        BitSet refSet = BitSet::of(n, ref);
+        BitSet coveredB(n);
         for (const DecisionRule& rule : rules) {
             if (rule.conclusion.className != u.name || rule.conclusion.direction != dir) continue;
             const std::string text = formatRuleBody(RlsLayout::Mincover, rule);
@@ -176,7 +176,7 @@ TEST(MincoverInduction, RanksPerDirection) {
 
 CoverRule coverRule(std::vector<int> positive, int n = 8) {
     CoverRule r;
-    r.positive = ExampleSet::of(n, positive);
+    r.positive = BitSet::of(n, positive);
     r.strength = static_cast<int>(positive.size());
     r.confidence = 1.0;
     return r;
@@ -199,7 +199,7 @@ TEST(MincoverPruning, RedundantRulesByCoverageCounts) {
         for (const auto& p : c.positives) rules.push_back(coverRule(p));
         removeRedundantRules(rules, 8);
         std::vector<std::vector<int>> kept;
-        for (const CoverRule& r : rules) kept.push_back(r.positive.positions());
+        for (const CoverRule& r : rules) kept.push_back(r.positive.members());
         EXPECT_EQ(kept, c.kept) << c.what;
     }
 }
