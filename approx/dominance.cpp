@@ -1,12 +1,9 @@
 #include "approx/dominance.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <numeric>
-#include <system_error>
-#include <thread>
+
+#include "system/threads.h"
 
 namespace tessel {
 
@@ -82,39 +79,6 @@ TileKind classify(const Block& rows, const Block& columns, Cone cone, int criter
         }
     }
     return full ? TileKind::Full : TileKind::Mixed;
-}
-
-// Runs work(i, thread) for i in [0, count) on up to `threads` threads, this one among them; the
-// threads take indices from a shared counter, so the split never changes what work(i) computes. A
-// thread that cannot be started leaves its share to the others. What a helper throws (memory run
-// out) stops the others and is thrown again here, so the program ends as it would on one thread.
-template <class F>
-void parallelFor(size_t count, int threads, F&& work) {
-    const size_t t = std::min(static_cast<size_t>(std::max(threads, 1)), count);
-    std::atomic<size_t> next{0};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    auto drain = [&](size_t k) {
-        try {
-            for (size_t i; (i = next.fetch_add(1)) < count;) work(i, k);
-        } catch (...) {
-            next.store(count);
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (size_t k = 1; k < t; ++k) {
-            try {
-                helpers.emplace_back(drain, k);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        drain(0);
-    }
-    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -251,10 +215,7 @@ Dominance::Dominance(const InformationTable& table, DominanceOptions options)
     }
 }
 
-int Dominance::threadCount() const {
-    if (threads_ > 0) return threads_;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+int Dominance::threadCount() const { return threadsFor(threads_); }
 
 // bits[r * W ...]: the columns in the cone of row r, W = words of the column block. Rows marked in
 // skipRow are left as they are.

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <thread>
 
 #include "foldtest/folds.h"
 #include "frontend/core/cls_reader.h"
@@ -23,6 +21,7 @@
 #include "frontend/core/runner.h"
 #include "frontend/core/scratch_folder.h"
 #include "infotable/cmdline_parser/isf_reader.h"
+#include "system/threads.h"
 #include "tools/tessel/cv_result.h"
 
 namespace tessel::cv {
@@ -486,7 +485,7 @@ int Experiment::run() {
         return 1;
     }
 
-    const int jobs = options_.jobs > 0 ? options_.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobs = threadsFor(options_.jobs);
     result_.table = table_.string();
     result_.folds = options_.folds;
     result_.repetitions = options_.repeat;
@@ -499,18 +498,10 @@ int Experiment::run() {
             for (int f = 0; f < options_.folds; ++f) tasks.push_back({s, r, f});
     outcomes_.resize(tasks.size());
     Progress progress(static_cast<int>(tasks.size()), !options_.verbose && ::isatty(STDERR_FILENO));
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t t = next++; t < tasks.size(); t = next++) {
-            runTask(tasks[t], outcomes_[t]);
-            progress.done();
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (int j = 1; j < std::min(jobs, static_cast<int>(tasks.size())); ++j) helpers.emplace_back(worker);
-        worker();
-    }
+    parallelFor(tasks.size(), jobs, [&](size_t t, size_t) {
+        runTask(tasks[t], outcomes_[t]);
+        progress.done();
+    });
     progress.finish();
 
     // What the front-end would have shown, fold by fold, and the modules' own messages. A CSV or
