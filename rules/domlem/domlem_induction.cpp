@@ -274,8 +274,9 @@ private:
         const UnionDirection direction = u.direction;
         const ExampleSet members = activeOf(u.members);
         const ExampleSet upper = activeOf(u.upper);
-        const ExampleSet p = settings_.certain ? activeOf(u.lower) : upper;
-        const ExampleSet& reference = settings_.certain ? members : upper;
+        const bool certain = settings_.ruleType == RuleType::Certain;
+        const ExampleSet p = certain ? activeOf(u.lower) : upper;
+        const ExampleSet& reference = certain ? members : upper;
         const int pSize = p.count();
         unionColumns_.assign(columns_.size(), UnionColumn());
         for (size_t ci = 0; ci < columns_.size(); ++ci) {
