@@ -68,17 +68,53 @@ inline std::vector<RuleProgramReadFailure> ruleProgramReadFailures() {
     };
 }
 
-// A test in a folder of its own that holds t.isf (the five examples) and t.apx.
-struct RuleProgramFolder : ::testing::Test {
-    TempDir dir;
+// A command line the program refuses with the message.
+struct RefusedCommandLine {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+// A rule program's test in a folder of its own that holds t.isf (the five examples) and t.apx.
+class RuleProgramFolder : public ::testing::Test {
+protected:
+    // name: the program ("mincover"); title: its banner's ("Minimal Cover Rules").
+    RuleProgramFolder(const std::string& name, const std::string& title)
+        : banner(ruleProgramBanner(title)), syntax(ruleProgramSyntax(name)), name_(name) {}
+
     void SetUp() override {
         dir.write("t.isf", fiveExamplesIsf());
         dir.write("t.apx", kFiveExamplesApx);
     }
-    // Runs the program of the suite in the folder.
-    RunResult runIn(const std::string& name, const std::vector<std::string>& args) const {
-        return run(program(name), args, dir.path());
+
+    // Runs the program in the folder.
+    RunResult runProgram(const std::vector<std::string>& args) const { return run(program(name_), args, dir.path()); }
+
+    // Each command line ends with code 1 and the banner, the message and the syntax on standard output.
+    void expectRefused(const std::vector<RefusedCommandLine>& cases) const {
+        for (const RefusedCommandLine& c : cases) {
+            const RunResult r = runProgram(c.args);
+            std::string shown;
+            for (const std::string& a : c.args) shown += "[" + a + "]";
+            EXPECT_EQ(r.exitCode, 1) << shown;
+            EXPECT_EQ(r.out, banner + c.message + syntax) << shown;
+        }
     }
+
+    // Each table or approximation file that cannot be read ends the run with its code and text.
+    void expectReadFailures() const {
+        for (const RuleProgramReadFailure& c : ruleProgramReadFailures()) {
+            const RunResult r = runProgram(c.args);
+            EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
+            EXPECT_EQ(r.out, banner + c.out) << c.what;
+        }
+    }
+
+    TempDir dir;
+    const std::string banner;  // the first line the program prints
+    const std::string syntax;  // what it prints after a command line it refuses
+
+private:
+    std::string name_;
 };
 
 }  // namespace tessel::test

@@ -14,8 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::run;
 
-const std::string kBanner = test::ruleProgramBanner("DomLem Rules");
-const std::string kSyntax = test::ruleProgramSyntax("domlem");
 const std::string& kBack = test::kProgressBack;
 
 std::string rlsHead(const std::string& input, const std::string& isf) {
@@ -23,15 +21,13 @@ std::string rlsHead(const std::string& input, const std::string& isf) {
 }
 
 struct DomlemProgram : test::RuleProgramFolder {
-    test::RunResult domlem(const std::vector<std::string>& args) const { return runIn("domlem", args); }
+    DomlemProgram() : RuleProgramFolder("domlem", "DomLem Rules") {}
+    test::RunResult domlem(const std::vector<std::string>& args) const { return runProgram(args); }
 };
 
 TEST_F(DomlemProgram, CommandLineChecksInOrder) {
     const auto& [count, type, need, range, extra, ext] = test::RuleCommandLineMessages();
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
+    expectRefused({
         {{}, count},
         {{"t.isf", "t.apx", "certain", "1", "x"}, count},
         {{"t.ISF", "t.apx", "sure", "1"}, type},
@@ -41,14 +37,7 @@ TEST_F(DomlemProgram, CommandLineChecksInOrder) {
         {{"t.isf", "t.apx", "certain", "0.8x"}, range},
         {{"t.ISF", "t.apx", "possible", "1"}, extra},
         {{"t.ISF", "t.apx", "certain", "1"}, ext},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = domlem(c.args);
-        std::string shown;
-        for (const auto& a : c.args) shown += "[" + a + "]";
-        EXPECT_EQ(r.exitCode, 1) << shown;
-        EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
-    }
+    });
     EXPECT_FALSE(fs::exists(dir / "t.rls"));
     for (std::vector<std::string> args : {std::vector<std::string>{"t.isf", "t.apx", "CERTAIN", "1"},
                                           {"t.isf", "t.apx", "Possible"},
@@ -64,7 +53,7 @@ TEST_F(DomlemProgram, HandWorkedRulesAndProgress) {
     test::RunResult r = domlem({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, kBanner +
+    EXPECT_EQ(r.out, banner +
                          "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[ 50% examples analyzed]" + kBack + "[100% examples analyzed]\n"
                          "Finding rules for union at least GOOD: [  0% examples analyzed]" + kBack +
@@ -85,11 +74,7 @@ TEST_F(DomlemProgram, HandWorkedRulesAndProgress) {
 }
 
 TEST_F(DomlemProgram, ReadingAndWritingFailures) {
-    for (const test::RuleProgramReadFailure& c : test::ruleProgramReadFailures()) {
-        test::RunResult r = domlem(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
-        EXPECT_EQ(r.out, kBanner + c.out) << c.what;
-    }
+    expectReadFailures();
     fs::create_directory(dir / "t.rls");
     test::RunResult r = domlem({"t.isf", "t.apx", "possible"});
     EXPECT_EQ(r.exitCode, 1);

@@ -14,8 +14,6 @@ using test::run;
 
 using test::fiveExamplesIsf;
 
-const std::string kBanner = test::ruleProgramBanner("Minimal Cover Rules");
-const std::string kSyntax = test::ruleProgramSyntax("mincover");
 const std::string& kBack = test::kProgressBack;
 
 std::string rlsHead(const std::string& input, const std::string& isf) {
@@ -23,15 +21,13 @@ std::string rlsHead(const std::string& input, const std::string& isf) {
 }
 
 struct MincoverProgram : test::RuleProgramFolder {
-    test::RunResult mincover(const std::vector<std::string>& args) const { return runIn("mincover", args); }
+    MincoverProgram() : RuleProgramFolder("mincover", "Minimal Cover Rules") {}
+    test::RunResult mincover(const std::vector<std::string>& args) const { return runProgram(args); }
 };
 
 TEST_F(MincoverProgram, CommandLineChecksInOrder) {
     const auto& [count, type, need, range, extra, ext] = test::RuleCommandLineMessages();
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
+    expectRefused({
         {{}, count},
         {{"t.isf", "t.apx"}, count},
         {{"t.isf", "t.apx", "certain", "1", "x"}, count},
@@ -52,14 +48,7 @@ TEST_F(MincoverProgram, CommandLineChecksInOrder) {
         {{"t.ISF", "t.apx", "possible", "1"}, extra},
         {{"t.ISF", "t.apx", "certain", "1"}, ext},
         {{"t.txt", "t.apx", "Possible"}, ext},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = mincover(c.args);
-        std::string shown;
-        for (const auto& a : c.args) shown += "[" + a + "]";
-        EXPECT_EQ(r.exitCode, 1) << shown;
-        EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
-    }
+    });
     EXPECT_FALSE(fs::exists(dir / "t.rls"));
     // Accepted forms: rule types in any letter case, a level of exactly 1, a bare fraction, an
     // exponent, a sign and leading blanks.
@@ -81,7 +70,7 @@ TEST_F(MincoverProgram, HandWorkedRulesAndProgress) {
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, kBanner +
+    EXPECT_EQ(r.out, banner +
                          "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[ 50% examples analyzed]" + kBack + "[100% examples analyzed]\n"
                          "Finding rules for union at least GOOD: [  0% examples analyzed]" + kBack +
@@ -115,7 +104,7 @@ TEST_F(MincoverProgram, UnsetPreferenceAndAbandonedRules) {
     dir.write("t.isf", fiveExamplesIsf("zz: gain\nx2: gain\n"));
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, kBanner + "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
+    EXPECT_EQ(r.out, banner + "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[100% examples analyzed]\nFinding rules for union at least GOOD: [  0% examples analyzed]" +
                          kBack + "[ 34% examples analyzed]" + kBack + "[100% examples analyzed]\n");
     EXPECT_EQ(test::readFile(dir / "t.rls"),
@@ -165,7 +154,7 @@ TEST_F(MincoverProgram, EmptyApproximations) {
               "At least GOOD\nLower Approximation\n\nUpper Approximation\n1 2 3 \nBoundary\n1 2 3 \n\n");
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, kBanner + "Finding rules for union at least GOOD: [  0% examples analyzed]\n");
+    EXPECT_EQ(r.out, banner + "Finding rules for union at least GOOD: [  0% examples analyzed]\n");
     EXPECT_EQ(test::readFile(dir / "t.rls"),
               rlsHead("t.isf  t.apx  certain  1  ", "t.isf") + "[RULES]\n\n[RULESINFO]\n");
     // Possible rules come from the upper approximation.
@@ -175,11 +164,7 @@ TEST_F(MincoverProgram, EmptyApproximations) {
 }
 
 TEST_F(MincoverProgram, ReadingAndWritingFailures) {
-    for (const test::RuleProgramReadFailure& c : test::ruleProgramReadFailures()) {
-        test::RunResult r = mincover(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
-        EXPECT_EQ(r.out, kBanner + c.out) << c.what;
-    }
+    expectReadFailures();
 
     // No active decision attribute.
     std::string isf = fiveExamplesIsf();
@@ -187,7 +172,7 @@ TEST_F(MincoverProgram, ReadingAndWritingFailures) {
     dir.write("n.isf", isf);
     test::RunResult r = mincover({"n.isf", "t.apx", "possible"});
     EXPECT_EQ(r.exitCode, 888 % 256);
-    EXPECT_EQ(r.out, kBanner + "Error: There is no active decision attribute in file: n.isf\n");
+    EXPECT_EQ(r.out, banner + "Error: There is no active decision attribute in file: n.isf\n");
 
     // The output name cannot be created.
     fs::create_directory(dir / "t.rls");
