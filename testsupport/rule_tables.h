@@ -13,6 +13,14 @@
 
 namespace tessel::test {
 
+// A table as the induction takes it: its header, its examples and its class unions with their
+// approximations.
+struct UnionTable {
+    TableHeader header;
+    ExampleList examples;
+    UnionList unions;
+};
+
 // attributes condition attributes "A0", "A1" ... of the given kind and random preference (gain, cost,
 // none or unset; A1 inactive on tables of three or more), then the decision "D" with classes values.
 inline TableHeader randomCriteriaHeader(std::mt19937& rng, int attributes, int classes, AttributeKind kind) {

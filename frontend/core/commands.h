@@ -84,8 +84,7 @@ public:
 
     // The rules each fold of a cross-validation induces: minimal cover rules (the front-end's own
     // choice) or sequential-covering rules.
-    enum class FoldRules { MinimalCover, Domlem };
-    FoldRules foldRules = FoldRules::MinimalCover;
+    RuleAlgorithm foldRules = RuleAlgorithm::MinimalCover;
     // Classifications (and the folds of a cross-validation) with the simple decision scheme.
     bool simpleScheme = false;
     const std::string& classifierProgram() const { return simpleScheme ? paths.simpleClassifier : paths.classifier; }

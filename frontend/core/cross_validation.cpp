@@ -81,7 +81,7 @@ bool CCrossValidationDoc::open(const std::string& res, const std::string& isf, c
 std::string ProjectCommands::crossValidationSettings(const CRulesDoc::Parameters& parameters) const {
     return "Consistency level: " + formatGeneral(parameters.level) + "\n" +
            "Rule type: " + std::string(ruleTypeText(parameters.ruleType)) + "\n" +
-           "Rules of each fold: " + (foldRules == FoldRules::Domlem ? "sequential covering (DomLem)" : "minimal cover") +
+           "Rules of each fold: " + (foldRules == RuleAlgorithm::Domlem ? "sequential covering (DomLem)" : "minimal cover") +
            "\n" + "Decision scheme: " + (simpleScheme ? "simple" : "score") + "\n" +
            "Folds: 10, stratified (foldtest)\n";
 }
@@ -143,7 +143,7 @@ CrossValidationResult ProjectCommands::crossValidate(ItemId selected, std::optio
         }
 
         auto rules = std::make_unique<CRulesDoc>();
-        rules->algorithm = foldRules == FoldRules::Domlem ? RuleAlgorithm::Domlem : RuleAlgorithm::MinimalCover;
+        rules->algorithm = foldRules;
         std::unique_ptr<ConfusionMatrix> fold;
         if (rules->open(names.learning, runner_, parameters)) {
             if (!out.total) out.total = std::make_unique<ConfusionMatrix>(rules->classNames());

@@ -189,8 +189,7 @@ void CChildFrame::run(Command command) {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     auto& c = *commands_;
-    c.foldRules = main_.actions().domlemFolds->isChecked() ? frontend::ProjectCommands::FoldRules::Domlem
-                                                             : frontend::ProjectCommands::FoldRules::MinimalCover;
+    c.foldRules = main_.actions().domlemFolds->isChecked() ? RuleAlgorithm::Domlem : RuleAlgorithm::MinimalCover;
     c.simpleScheme = main_.actions().simpleScheme->isChecked();
     switch (command) {
     case Command::AddIsfFile: c.addIsfFile(); break;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (settings.empty()) std::abort();
     for (const tessel::cv::Setting& s : settings) {
         if (!(s.level >= 0 && s.level <= 1) || s.length < 1 || !(s.strength >= 0 && s.strength <= 100)) std::abort();
-        if (s.level < 1 && s.ruleType != "certain") std::abort();
+        if (s.level < 1 && s.ruleType != tessel::RuleType::Certain) std::abort();
         (void)s.label();
     }
     if ((!options.project.empty() || options.keepTraces) && !options.keepsFoldFiles()) std::abort();

@@ -274,8 +274,9 @@ private:
         const UnionDirection direction = u.direction;
         const BitSet members = activeOf(u.members);
         const BitSet upper = activeOf(u.upper);
-        const BitSet p = settings_.certain ? activeOf(u.lower) : upper;
-        const BitSet& reference = settings_.certain ? members : upper;
+        const bool certain = settings_.ruleType == RuleType::Certain;
+        const BitSet p = certain ? activeOf(u.lower) : upper;
+        const BitSet& reference = certain ? members : upper;
         const int pSize = p.count();
         unionColumns_.assign(columns_.size(), UnionColumn());
         for (size_t ci = 0; ci < columns_.size(); ++ci) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "infotable/domain.h"
 #include "infotable/stream_reader.h"
 #include "rules/class_union.h"
 #include "rules/rule_model.h"
@@ -12,7 +13,7 @@
 namespace tessel {
 
 struct DomlemSettings {
-    bool certain = true;  // certain rules from the lower approximations, else possible rules
+    RuleType ruleType = RuleType::Certain;  // certain rules from the lower approximations, possible from the upper
     double level = 1.0;   // consistency level, 0 < level <= 1 (1 for possible rules)
 };
 

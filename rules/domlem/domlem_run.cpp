@@ -9,7 +9,7 @@ namespace {
 
 RuleList induceDomlem(const TableHeader& header, const ExampleList& examples, const UnionList& unions,
                       RuleType ruleType, double level, std::FILE* progress) {
-    return induceDomlemRules(header, examples, unions, {ruleType == RuleType::Certain, level}, progress);
+    return induceDomlemRules(header, examples, unions, {ruleType, level}, progress);
 }
 
 }  // namespace

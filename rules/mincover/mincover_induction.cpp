@@ -310,8 +310,9 @@ private:
     void processUnion(const ClassUnion& u, int unionRank, std::vector<UnionRule>& all) {
         const UnionDirection direction = u.direction;
         const double l = settings_.level;
-        const std::vector<int>& bList = settings_.certain ? u.lower : u.upper;
-        const std::vector<int>& rList = !settings_.certain ? u.upper : (l >= 1.0 ? u.lower : u.members);
+        const bool certain = settings_.ruleType == RuleType::Certain;
+        const std::vector<int>& bList = certain ? u.lower : u.upper;
+        const std::vector<int>& rList = !certain ? u.upper : (l >= 1.0 ? u.lower : u.members);
         const BitSet rSet = BitSet::of(n_, rList);
         const int bSize = static_cast<int>(bList.size());
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "infotable/domain.h"
 #include "infotable/stream_reader.h"
 #include "rules/class_union.h"
 #include "rules/rule_model.h"
@@ -38,7 +39,7 @@ void removeRedundantRules(std::vector<CoverRule>& rules, int exampleCount);
 void applyFinalFilter(std::vector<CoverRule>& rules);
 
 struct MincoverSettings {
-    bool certain = true;  // certain rules from the lower approximations, else possible rules
+    RuleType ruleType = RuleType::Certain;  // certain rules from the lower approximations, possible from the upper
     double level = 1.0;   // consistency level, 0 < level <= 1 (1 for possible rules)
 };
 

@@ -26,7 +26,7 @@ namespace {
 RuleList induceMincover(const TableHeader& header, const ExampleList& examples, const UnionList& unions,
                         RuleType ruleType, double level, std::FILE* progress) {
     MincoverSettings settings;
-    settings.certain = ruleType == RuleType::Certain;
+    settings.ruleType = ruleType;
     settings.level = level;
     return induceMincoverRules(header, examples, unions, settings, progress);
 }

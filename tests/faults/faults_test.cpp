@@ -199,10 +199,12 @@ std::vector<std::string> checkFolder(const Case& c, const fs::path& folder, cons
     }
     for (const auto& [name, content] : before)
         EXPECT_TRUE(seen.count(name)) << c.name << ", " << when << ": " << name << " is gone";
-    if (!c.lastOutput.empty() && readFile(folder / c.lastOutput) == complete.at(c.lastOutput))
-        for (const auto& [name, content] : complete)
+    if (!c.lastOutput.empty() && readFile(folder / c.lastOutput) == complete.at(c.lastOutput)) {
+        for (const auto& [name, content] : complete) {
             EXPECT_EQ(masked(readFile(folder / name), c.volatilePrefixes), masked(content, c.volatilePrefixes))
                 << c.name << ", " << when << ": " << c.lastOutput << " is new but " << name << " is not";
+        }
+    }
     return hidden;
 }
 

@@ -73,16 +73,13 @@ std::string plain(const std::string& text) {
     return out;
 }
 
-tessel::RuleAlgorithm ruleAlgorithm(const std::string& rules) {
-    if (rules == "domlem") return tessel::RuleAlgorithm::Domlem;
-    if (rules == "omnirule") return tessel::RuleAlgorithm::AllRules;
-    return tessel::RuleAlgorithm::MinimalCover;
-}
-
-std::string classifierFor(const std::string& scheme, const fe::PathnameSettings& paths, const fs::path& appDir) {
-    if (scheme == "simple") return paths.simpleClassifier;
-    if (scheme == "coverage") return (appDir / "classifier-coverage").string();
-    if (scheme == "interval") return (appDir / "classifier-interval").string();
+std::string classifierFor(DecisionScheme scheme, const fe::PathnameSettings& paths, const fs::path& appDir) {
+    switch (scheme) {
+        case DecisionScheme::Simple: return paths.simpleClassifier;
+        case DecisionScheme::Coverage: return (appDir / "classifier-coverage").string();
+        case DecisionScheme::Interval: return (appDir / "classifier-interval").string();
+        case DecisionScheme::Score: break;
+    }
     return paths.classifier;
 }
 
@@ -138,7 +135,7 @@ std::string clockText(double seconds) {
 // "folds 12 of 200, 0:07 elapsed, about 1:50 left" on the terminal's last line.
 class Progress {
 public:
-    Progress(int total, bool shown) : total_(total), shown_(shown), start_(Clock::now()) {}
+    Progress(int total, bool shown, std::FILE* to) : total_(total), shown_(shown), to_(to), start_(Clock::now()) {}
     void done() {
         std::lock_guard<std::mutex> lock(mutex_);
         ++done_;
@@ -147,24 +144,26 @@ public:
         std::string text = "folds " + std::to_string(done_) + " of " + std::to_string(total_) + ", " +
                            clockText(elapsed) + " elapsed";
         if (done_ < total_) text += ", about " + clockText(elapsed / done_ * (total_ - done_)) + " left";
-        std::fprintf(stderr, "\r%s\033[K", text.c_str());
-        std::fflush(stderr);
+        std::fprintf(to_, "\r%s\033[K", text.c_str());
+        std::fflush(to_);
     }
     void finish() {
-        if (shown_ && done_ > 0) std::fputs("\r\033[K", stderr);
+        if (shown_ && done_ > 0) std::fputs("\r\033[K", to_);
     }
 
 private:
     int total_, done_ = 0;
     bool shown_;
+    std::FILE* to_;
     Clock::time_point start_;
     std::mutex mutex_;
 };
 
 class Experiment {
 public:
-    Experiment(const Options& options, const fs::path& appDir) : options_(options), appDir_(appDir) {}
-    int run();
+    Experiment(const Options& options, const fs::path& appDir, Console console)
+        : options_(options), appDir_(appDir), console_(console) {}
+    TesselExit run();
 
 private:
     bool readTable();
@@ -179,6 +178,7 @@ private:
 
     const Options& options_;
     fs::path appDir_;
+    Console console_;
     fs::path table_;
     InformationTable sorted_;  // the table, sorted by decision as the fold files hold it
     std::vector<std::vector<int>> folds_;  // per repetition: the fold of every sorted example
@@ -193,15 +193,15 @@ private:
 bool Experiment::readTable() {
     IsfReader reader(IsfTextVariant::Wrapped);
     if (!reader.read(table_.string())) {
-        std::fputs(formatIsfErrors(reader.errors(), IsfTextVariant::Wrapped).c_str(), stderr);
-        std::fprintf(stderr, "tessel cv: %s is not a table the modules can read\n", table_.c_str());
+        std::fputs(formatIsfErrors(reader.errors(), IsfTextVariant::Wrapped).c_str(), console_.err);
+        std::fprintf(console_.err, "tessel cv: %s is not a table the modules can read\n", table_.c_str());
         return false;
     }
     sorted_ = reader.takeTable();
     const Attribute* decision = sorted_.decisionAttribute();
     const int position = foldtest::decisionPosition(sorted_);
     if (!decision || position < 0) {
-        std::fprintf(stderr, "tessel cv: %s has no decision attribute to cross-validate\n", table_.c_str());
+        std::fprintf(console_.err, "tessel cv: %s has no decision attribute to cross-validate\n", table_.c_str());
         return false;
     }
     // Where each example of the sorted table stands in the file: the sort is stable on the
@@ -225,7 +225,7 @@ bool Experiment::readTable() {
     }
     result_.examples = static_cast<int>(sorted_.examples.size());
     if (result_.examples < options_.folds) {
-        std::fprintf(stderr, "tessel cv: %d folds need at least %d examples; %s has %d\n", options_.folds,
+        std::fprintf(console_.err, "tessel cv: %d folds need at least %d examples; %s has %d\n", options_.folds,
                      options_.folds, table_.c_str(), result_.examples);
         return false;
     }
@@ -288,10 +288,10 @@ void Experiment::runTask(const Task& task, TaskOutcome& out) const {
     };
 
     fe::CRulesDoc rules;
-    rules.algorithm = ruleAlgorithm(setting.rules);
+    rules.algorithm = setting.rules;
     fe::CRulesDoc::Parameters parameters;
     parameters.level = setting.level;
-    parameters.ruleType = tessel::ruleTypeNamed(setting.ruleType).value_or(tessel::RuleType::Certain);
+    parameters.ruleType = setting.ruleType;
     parameters.limits.maxLength = setting.length;
     parameters.limits.strength = setting.strength;
     if (!rules.open(out.names.learning, runner, parameters)) return failed("no rules were induced");
@@ -384,7 +384,7 @@ bool Experiment::keepFiles(std::vector<TaskOutcome>& outcomes) {
             if (!fs::exists(from, ec)) continue;
             std::string error;
             if (!fe::moveReplacing(from, to, error)) {
-                std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+                std::fprintf(console_.err, "tessel cv: %s\n", error.c_str());
                 ok = false;
             }
         }
@@ -404,7 +404,7 @@ bool Experiment::writeResultsFile() {
     const std::string name = fe::resultName(table_.string(), "res");
     std::FILE* f = std::fopen(name.c_str(), "w");
     if (!f) {
-        std::fprintf(stderr, "tessel cv: cannot write the results file %s\n", name.c_str());
+        std::fprintf(console_.err, "tessel cv: cannot write the results file %s\n", name.c_str());
         return false;
     }
     const SettingResult& s = result_.settings.front();
@@ -421,7 +421,7 @@ bool Experiment::writeResultsFile() {
     if (s.complete())
         std::fprintf(f, "%s %s\n\n", (prefix + " final results").c_str(), s.repetitions.front().counts.summaryText().c_str());
     const bool ok = std::fclose(f) == 0;
-    if (!ok) std::fprintf(stderr, "tessel cv: cannot write the results file %s\n", name.c_str());
+    if (!ok) std::fprintf(console_.err, "tessel cv: cannot write the results file %s\n", name.c_str());
     result_.resultsFile = name;
     return ok;
 }
@@ -441,48 +441,48 @@ bool Experiment::saveProject() {
     }
     std::string error;
     if (!doc.save(options_.project, error)) {
-        std::fprintf(stderr, "tessel cv: %s\n", error.c_str());
+        std::fprintf(console_.err, "tessel cv: %s\n", error.c_str());
         return false;
     }
     return true;
 }
 
 bool Experiment::writeReport() {
-    std::string text = options_.format == "json" ? jsonReport(result_)
-                       : options_.format == "csv" ? csvReport(result_)
-                                                  : textReport(result_);
+    std::string text = options_.format == ReportFormat::Json  ? jsonReport(result_)
+                       : options_.format == ReportFormat::Csv ? csvReport(result_)
+                                                              : textReport(result_);
     if (options_.output.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), console_.out);
+        std::fflush(console_.out);
         return true;
     }
     std::FILE* f = std::fopen(options_.output.c_str(), "w");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f) ok = std::fclose(f) == 0 && ok;
     if (!ok) {
-        std::fprintf(stderr, "tessel cv: cannot write %s\n", options_.output.c_str());
+        std::fprintf(console_.err, "tessel cv: cannot write %s\n", options_.output.c_str());
         return false;
     }
-    if (options_.format != "text") std::printf("tessel cv: the result is in %s\n", options_.output.c_str());
+    if (options_.format != ReportFormat::Text) std::fprintf(console_.out, "tessel cv: the result is in %s\n", options_.output.c_str());
     return true;
 }
 
-int Experiment::run() {
+TesselExit Experiment::run() {
     const auto start = Clock::now();
     std::error_code ec;
     table_ = fs::absolute(options_.table, ec).lexically_normal();
     if (!fs::is_regular_file(table_, ec)) {
-        std::fprintf(stderr, "tessel cv: cannot find %s\n", table_.c_str());
-        return 1;
+        std::fprintf(console_.err, "tessel cv: cannot find %s\n", table_.c_str());
+        return TesselExit::Failure;
     }
-    if (!readTable()) return 1;
+    if (!readTable()) return TesselExit::Failure;
     settings_ = options_.settings();
     paths_ = fe::PathnameSettings::defaults(appDir_.string());
     paths_.keepTraces = options_.keepTraces;
     paths_.conesThreshold = fe::conesThresholdFrom(std::getenv(fe::kConesThresholdVariable), fe::kConesThreshold);
     if (!scratch_.ok()) {
-        std::fprintf(stderr, "tessel cv: %s\n", scratch_.error().c_str());
-        return 1;
+        std::fprintf(console_.err, "tessel cv: %s\n", scratch_.error().c_str());
+        return TesselExit::Failure;
     }
 
     const int jobs = threadsFor(options_.jobs);
@@ -497,7 +497,7 @@ int Experiment::run() {
         for (int r = 0; r < options_.repeat; ++r)
             for (int f = 0; f < options_.folds; ++f) tasks.push_back({s, r, f});
     outcomes_.resize(tasks.size());
-    Progress progress(static_cast<int>(tasks.size()), !options_.verbose && ::isatty(STDERR_FILENO));
+    Progress progress(static_cast<int>(tasks.size()), !options_.verbose && ::isatty(::fileno(console_.err)), console_.err);
     parallelFor(tasks.size(), jobs, [&](size_t t, size_t) {
         runTask(tasks[t], outcomes_[t]);
         progress.done();
@@ -506,7 +506,7 @@ int Experiment::run() {
 
     // What the front-end would have shown, fold by fold, and the modules' own messages. A CSV or
     // JSON result on standard output stays whole: the text goes to standard error then.
-    std::FILE* info = options_.format != "text" && options_.output.empty() ? stderr : stdout;
+    std::FILE* info = options_.format != ReportFormat::Text && options_.output.empty() ? console_.err : console_.out;
     for (size_t t = 0; t < tasks.size(); ++t) {
         const TaskOutcome& o = outcomes_[t];
         if (options_.verbose) {
@@ -516,14 +516,14 @@ int Experiment::run() {
                              tasks[t].fold + 1);
             std::fputs(plain(o.info).c_str(), info);
             std::fflush(info);
-            std::fputs(o.output.c_str(), stderr);
+            std::fputs(o.output.c_str(), console_.err);
         }
         if (!o.result.counted) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "tessel cv: %s, repetition %d, fold %d: %s\n",
+            std::fflush(console_.out);
+            std::fprintf(console_.err, "tessel cv: %s, repetition %d, fold %d: %s\n",
                          settings_[static_cast<size_t>(tasks[t].setting)].label().c_str(), tasks[t].repetition + 1,
                          tasks[t].fold + 1, plain(o.result.failure).c_str());
-            if (!options_.verbose && !o.output.empty()) std::fputs(o.output.c_str(), stderr);
+            if (!options_.verbose && !o.output.empty()) std::fputs(o.output.c_str(), console_.err);
         }
     }
 
@@ -543,29 +543,31 @@ int Experiment::run() {
     result_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ok = writeReport() && ok;
     for (const SettingResult& s : result_.settings) ok = ok && s.complete();
-    return ok ? 0 : 1;
+    return ok ? TesselExit::Done : TesselExit::Failure;
 }
 
 }  // namespace
 
-int run(const Options& options, const fs::path& appDir) {
+TesselExit run(const Options& options, const fs::path& appDir, Console console) {
     Options absolute = options;
     std::error_code ec;
     if (!absolute.output.empty()) absolute.output = fs::absolute(absolute.output, ec).string();
     if (!absolute.project.empty()) absolute.project = fs::absolute(absolute.project, ec).string();
-    Experiment experiment(absolute, appDir);
+    Experiment experiment(absolute, appDir, console);
     return experiment.run();
 }
 
-int command(const std::vector<std::string>& args, const fs::path& appDir) {
+TesselExit command(const Arguments& args, Console console, const fs::path& appDir) {
     Options options;
     std::string message;
     switch (parseOptions(args, options, message)) {
-        case Parsed::Help: std::fputs(usageText(), stdout); return 0;
-        case Parsed::Error: std::fprintf(stderr, "tessel cv: %s\n%s", message.c_str(), usageText()); return 2;
+        case Parsed::Help: std::fputs(usageText(), console.out); return TesselExit::Done;
+        case Parsed::Error:
+            std::fprintf(console.err, "tessel cv: %s\n%s", message.c_str(), usageText());
+            return TesselExit::CommandLine;
         case Parsed::Run: break;
     }
-    return run(options, appDir);
+    return run(options, appDir, console);
 }
 
 }  // namespace tessel::cv

@@ -7,13 +7,14 @@
 #include <filesystem>
 
 #include "tools/tessel/cv_options.h"
+#include "tools/tessel/tessel_program.h"
 
 namespace tessel::cv {
 
-// Runs the cross-validation with the modules installed in appDir; returns the exit code.
-int run(const Options& options, const std::filesystem::path& appDir);
+// Runs the cross-validation with the modules installed in appDir: Done when every fold was counted.
+TesselExit run(const Options& options, const std::filesystem::path& appDir, Console console);
 
-// The command: parses the words after "cv" and runs; help and errors included.
-int command(const std::vector<std::string>& args, const std::filesystem::path& appDir);
+// "tessel cv": parses the words after "cv" and runs; help and errors included.
+TesselExit command(const Arguments& args, Console console, const std::filesystem::path& appDir);
 
 }  // namespace tessel::cv

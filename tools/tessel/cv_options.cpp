@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "infotable/numbers.h"
 
@@ -61,36 +62,77 @@ bool readInt(const std::string& text, long long low, long long high, long long& 
     return ec == std::errc() && at == end && value >= low && value <= high;
 }
 
-bool oneOf(const std::string& value, std::initializer_list<const char*> choices) {
-    for (const char* c : choices)
-        if (value == c) return true;
-    return false;
+// The words of a choice, each with the value it names.
+template <class Value>
+using Words = std::pair<Value, const char*>;
+
+constexpr Words<RuleAlgorithm> kRulesModules[] = {
+    {RuleAlgorithm::MinimalCover, "mincover"}, {RuleAlgorithm::AllRules, "omnirule"}, {RuleAlgorithm::Domlem, "domlem"}};
+constexpr Words<DecisionScheme> kSchemes[] = {{DecisionScheme::Score, "score"},
+                                              {DecisionScheme::Coverage, "coverage"},
+                                              {DecisionScheme::Interval, "interval"},
+                                              {DecisionScheme::Simple, "simple"}};
+constexpr Words<ReportFormat> kFormats[] = {
+    {ReportFormat::Text, "text"}, {ReportFormat::Csv, "csv"}, {ReportFormat::Json, "json"}};
+
+template <class Value, size_t N>
+const char* wordFor(const Words<Value> (&words)[N], Value value) {
+    for (const auto& [v, word] : words)
+        if (v == value) return word;
+    return "";
+}
+
+template <class Value, size_t N>
+std::optional<Value> valueNamed(const Words<Value> (&words)[N], std::string_view text) {
+    for (const auto& [v, word] : words)
+        if (text == word) return v;
+    return std::nullopt;
+}
+
+// The values the words name, in their order; false (and the word that names none) on a word that
+// names no value.
+template <class Value>
+bool valuesNamed(const std::vector<std::string>& texts, std::optional<Value> (*named)(std::string_view),
+                 std::vector<Value>& values, std::string& wrong) {
+    std::vector<Value> read;
+    for (const std::string& text : texts) {
+        const std::optional<Value> value = named(text);
+        if (!value) {
+            wrong = text;
+            return false;
+        }
+        read.push_back(*value);
+    }
+    values = std::move(read);
+    return true;
 }
 
 }  // namespace
 
+const char* rulesModuleText(RuleAlgorithm algorithm) { return wordFor(kRulesModules, algorithm); }
+std::optional<RuleAlgorithm> rulesModuleNamed(std::string_view word) { return valueNamed(kRulesModules, word); }
+const char* schemeText(DecisionScheme scheme) { return wordFor(kSchemes, scheme); }
+std::optional<DecisionScheme> schemeNamed(std::string_view word) { return valueNamed(kSchemes, word); }
+const char* reportFormatText(ReportFormat format) { return wordFor(kFormats, format); }
+std::optional<ReportFormat> reportFormatNamed(std::string_view word) { return valueNamed(kFormats, word); }
+
 std::string Setting::label() const {
-    std::string text = rules + " level " + formatGeneral(level) + " " + ruleType;
-    if (rules == "omnirule") text += " length " + std::to_string(length) + " strength " + formatGeneral(strength);
-    return text + " " + scheme;
+    std::string text = std::string(rulesModuleText(rules)) + " level " + formatGeneral(level) + " " + ruleTypeText(ruleType);
+    if (allRules()) text += " length " + std::to_string(length) + " strength " + formatGeneral(strength);
+    return text + " " + schemeText(scheme);
 }
 
 std::vector<Setting> Options::settings() const {
     std::vector<Setting> out;
-    for (const std::string& r : rules)
+    for (RuleAlgorithm r : rules)
         for (double l : levels)
-            for (const std::string& t : ruleTypes)
+            for (RuleType t : ruleTypes)
                 for (int n : lengths)
                     for (double s : strengths)
-                        for (const std::string& c : schemes) {
-                            Setting setting{r, l, l == 1 ? t : "certain", r == "omnirule" ? n : 3,
-                                            r == "omnirule" ? s : 0, c};
-                            auto same = [&](const Setting& o) {
-                                return o.rules == setting.rules && o.level == setting.level &&
-                                       o.ruleType == setting.ruleType && o.length == setting.length &&
-                                       o.strength == setting.strength && o.scheme == setting.scheme;
-                            };
-                            if (std::find_if(out.begin(), out.end(), same) == out.end()) out.push_back(setting);
+                        for (DecisionScheme c : schemes) {
+                            const bool allRules = r == RuleAlgorithm::AllRules;
+                            const Setting setting{r, l, l == 1 ? t : RuleType::Certain, allRules ? n : 3, allRules ? s : 0, c};
+                            if (std::find(out.begin(), out.end(), setting) == out.end()) out.push_back(setting);
                         }
     return out;
 }
@@ -105,7 +147,7 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
     app.set_help_flag();
     app.allow_extras(false);
     std::vector<std::string> tables, rules, levels, ruleTypes, lengths, strengths, schemes;
-    std::string folds, repeat, seed, jobs;
+    std::string folds, repeat, seed, jobs, format = reportFormatText(options.format);
     app.add_option("table", tables);
     app.add_option("--folds", folds);
     app.add_option("--repeat", repeat);
@@ -117,7 +159,7 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
     app.add_option("--strength", strengths)->delimiter(',')->allow_extra_args(false);
     app.add_option("--scheme", schemes)->delimiter(',')->allow_extra_args(false);
     app.add_option("--jobs", jobs);
-    app.add_option("--format", options.format);
+    app.add_option("--format", format);
     app.add_option("-o,--output", options.output);
     app.add_option("--project", options.project);
     app.add_flag("--keep-traces", options.keepTraces);
@@ -172,13 +214,10 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
         }
         options.jobs = static_cast<int>(n);
     }
-    if (!rules.empty()) {
-        for (const std::string& r : rules)
-            if (!oneOf(r, {"mincover", "omnirule", "domlem"})) {
-                message = "the rules are mincover, omnirule or domlem, not '" + r + "'";
-                return Parsed::Error;
-            }
-        options.rules = rules;
+    std::string wrong;
+    if (!rules.empty() && !valuesNamed(rules, rulesModuleNamed, options.rules, wrong)) {
+        message = "the rules are mincover, omnirule or domlem, not '" + wrong + "'";
+        return Parsed::Error;
     }
     if (!levels.empty()) {
         options.levels.clear();
@@ -192,13 +231,9 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
             options.levels.push_back(v);
         }
     }
-    if (!ruleTypes.empty()) {
-        for (const std::string& t : ruleTypes)
-            if (!oneOf(t, {"certain", "possible"})) {
-                message = "the rule type is certain or possible, not '" + t + "'";
-                return Parsed::Error;
-            }
-        options.ruleTypes = ruleTypes;
+    if (!ruleTypes.empty() && !valuesNamed(ruleTypes, ruleTypeNamed, options.ruleTypes, wrong)) {
+        message = "the rule type is certain or possible, not '" + wrong + "'";
+        return Parsed::Error;
     }
     if (!lengths.empty()) {
         options.lengths.clear();
@@ -221,16 +256,14 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
             options.strengths.push_back(v);
         }
     }
-    if (!schemes.empty()) {
-        for (const std::string& s : schemes)
-            if (!oneOf(s, {"score", "coverage", "interval", "simple"})) {
-                message = "the scheme is score, coverage, interval or simple, not '" + s + "'";
-                return Parsed::Error;
-            }
-        options.schemes = schemes;
+    if (!schemes.empty() && !valuesNamed(schemes, schemeNamed, options.schemes, wrong)) {
+        message = "the scheme is score, coverage, interval or simple, not '" + wrong + "'";
+        return Parsed::Error;
     }
-    if (!oneOf(options.format, {"text", "csv", "json"})) {
-        message = "the format is text, csv or json, not '" + options.format + "'";
+    if (const std::optional<ReportFormat> named = reportFormatNamed(format)) {
+        options.format = *named;
+    } else {
+        message = "the format is text, csv or json, not '" + format + "'";
         return Parsed::Error;
     }
     dropDuplicates(options.rules);

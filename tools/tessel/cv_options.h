@@ -6,21 +6,44 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "infotable/domain.h"
 
 namespace tessel::cv {
 
+// The rules of every fold by the module that induces them: "mincover" (minimal cover), "omnirule"
+// (all rules up to a length) or "domlem" (sequential covering), as the options and results name them.
+const char* rulesModuleText(RuleAlgorithm algorithm);
+std::optional<RuleAlgorithm> rulesModuleNamed(std::string_view word);
+
+// The classifier's decision scheme, one classifier program each.
+enum class DecisionScheme { Score, Coverage, Interval, Simple };
+// "score", "coverage", "interval" or "simple".
+const char* schemeText(DecisionScheme scheme);
+std::optional<DecisionScheme> schemeNamed(std::string_view word);
+
+// How the result is written.
+enum class ReportFormat { Text, Csv, Json };
+// "text", "csv" or "json".
+const char* reportFormatText(ReportFormat format);
+std::optional<ReportFormat> reportFormatNamed(std::string_view word);
+
 // One combination of the listed values: the rules of every fold and how they classify.
 struct Setting {
-    std::string rules = "mincover";  // mincover, omnirule or domlem
-    double level = 1;                // consistency level
-    std::string ruleType = "certain";  // certain or possible (possible only at level 1)
-    int length = 3;                  // omnirule: the longest rule
-    double strength = 0;             // omnirule: the least relative strength, per cent
-    std::string scheme = "score";    // score, coverage, interval or simple
+    RuleAlgorithm rules = RuleAlgorithm::MinimalCover;
+    double level = 1;                        // consistency level
+    RuleType ruleType = RuleType::Certain;   // possible only at level 1
+    int length = 3;                          // omnirule: the longest rule
+    double strength = 0;                     // omnirule: the least relative strength, per cent
+    DecisionScheme scheme = DecisionScheme::Score;
 
+    // Length and strength bound omnirule's rules only.
+    bool allRules() const { return rules == RuleAlgorithm::AllRules; }
     // "mincover level 1 certain score", with omnirule's length and strength.
     std::string label() const;
+    bool operator==(const Setting&) const = default;
 };
 
 struct Options {
@@ -28,14 +51,14 @@ struct Options {
     int folds = 10;
     int repeat = 1;
     std::optional<std::uint64_t> seed;
-    std::vector<std::string> rules{"mincover"};
+    std::vector<RuleAlgorithm> rules{RuleAlgorithm::MinimalCover};
     std::vector<double> levels{1};
-    std::vector<std::string> ruleTypes{"certain"};
+    std::vector<RuleType> ruleTypes{RuleType::Certain};
     std::vector<int> lengths{3};
     std::vector<double> strengths{0};
-    std::vector<std::string> schemes{"score"};
+    std::vector<DecisionScheme> schemes{DecisionScheme::Score};
     int jobs = 0;  // 0: one per core
-    std::string format = "text";
+    ReportFormat format = ReportFormat::Text;
     std::string output;   // -o: the result goes there instead of standard output
     std::string project;  // also save a project with the folds and their results
     bool keepTraces = false;

@@ -83,14 +83,14 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, const std
 }
 
 std::string settingText(const Setting& s) {
-    std::string text = s.rules == "mincover"   ? "minimal cover rules"
-                       : s.rules == "domlem"   ? "sequential covering rules (domlem)"
-                                               : "all rules (omnirule)";
-    text += ", level " + formatGeneral(s.level) + ", " + s.ruleType;
-    if (s.rules == "omnirule")
+    std::string text = s.rules == RuleAlgorithm::MinimalCover ? "minimal cover rules"
+                       : s.rules == RuleAlgorithm::Domlem     ? "sequential covering rules (domlem)"
+                                                              : "all rules (omnirule)";
+    text += ", level " + formatGeneral(s.level) + ", " + ruleTypeText(s.ruleType);
+    if (s.allRules())
         text += ", rules of length " + std::to_string(s.length) + " at most, strength " + formatGeneral(s.strength) +
                 "% at least";
-    return text + ", " + s.scheme + " scheme";
+    return text + ", " + schemeText(s.scheme) + " scheme";
 }
 
 std::string secondsText(double seconds) { return fixed(seconds, 1) + " s"; }
@@ -222,12 +222,12 @@ std::string jsonReport(const Result& result) {
                                    {"counts", countsJson(s.repetitions[r].counts)}});
         }
         const std::optional<double> sd = s.standardDeviation();
-        settings.push_back({{"rules", s.setting.rules},
+        settings.push_back({{"rules", rulesModuleText(s.setting.rules)},
                             {"level", s.setting.level},
-                            {"rule_type", s.setting.ruleType},
-                            {"length", s.setting.rules == "omnirule" ? nlohmann::json(s.setting.length) : nullptr},
-                            {"strength", s.setting.rules == "omnirule" ? nlohmann::json(s.setting.strength) : nullptr},
-                            {"scheme", s.setting.scheme},
+                            {"rule_type", ruleTypeText(s.setting.ruleType)},
+                            {"length", s.setting.allRules() ? nlohmann::json(s.setting.length) : nullptr},
+                            {"strength", s.setting.allRules() ? nlohmann::json(s.setting.strength) : nullptr},
+                            {"scheme", schemeText(s.setting.scheme)},
                             {"label", s.setting.label()},
                             {"complete", s.complete()},
                             {"mean_accuracy", s.meanAccuracy()},
@@ -278,10 +278,12 @@ std::string csvReport(const Result& result) {
         for (const std::string& a : result.classes) text += "," + field(o + " as " + a);
     text += "\n";
     for (const SettingResult& s : result.settings) {
-        const std::string lead = s.setting.rules + "," + number(s.setting.level) + "," + s.setting.ruleType + "," +
-                                 (s.setting.rules == "omnirule" ? std::to_string(s.setting.length) : "") + "," +
-                                 (s.setting.rules == "omnirule" ? number(s.setting.strength) : "") + "," +
-                                 s.setting.scheme + ",";
+        const Setting& setting = s.setting;
+        const std::string lead = std::string(rulesModuleText(setting.rules)) + "," + number(setting.level) + "," +
+                                 ruleTypeText(setting.ruleType) + "," +
+                                 (setting.allRules() ? std::to_string(setting.length) : "") + "," +
+                                 (setting.allRules() ? number(setting.strength) : "") + "," +
+                                 schemeText(setting.scheme) + ",";
         auto row = [&](const std::string& rep, const std::string& fold, const fe::ConfusionMatrix& m, double accuracy,
                        const std::string& sd, double seconds) {
             std::string line = lead + rep + "," + fold + "," + std::to_string(m.sampleSize()) + "," +

@@ -106,12 +106,17 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
 
 }  // namespace
 
-int runImport(const std::vector<std::string>& args, std::string& out, std::string& err) {
+namespace {
+
+enum class DataFormat { Csv, Arff };
+
+// The command with its messages gathered: out and err as they are to be written.
+TesselExit importData(const Arguments& args, std::string& out, std::string& err) {
     ImportOptions o;
-    std::optional<std::string> format;
+    std::optional<DataFormat> format;
     auto usageError = [&](const std::string& what) {
         err += "tessel import: " + what + "\n" + kUsage;
-        return 2;
+        return TesselExit::CommandLine;
     };
     auto addRoles = [&](const std::string& list, ColumnRole role) { o.roles.emplace_back(list, role); };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -124,7 +129,7 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
         std::string v;
         if (a == "-h" || a == "--help") {
             out += kUsage;
-            return 0;
+            return TesselExit::Done;
         } else if (a == "-o" || a == "--output") {
             if (!value(o.output)) return usageError("-o needs a file name");
         } else if (a == "--no-header") {
@@ -142,7 +147,7 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
             else if (a == "--missing") o.missing = splitList(v);
             else if (a == "--format") {
                 if (v != "csv" && v != "arff") return usageError("--format is csv or arff");
-                format = v;
+                format = v == "arff" ? DataFormat::Arff : DataFormat::Csv;
             } else if (a == "--separator") {
                 if (v == "tab" || v == "\\t") o.separator = '\t';
                 else if (v.size() == 1 && v[0] != '"' && v[0] != '\n') o.separator = v[0];
@@ -179,14 +184,14 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
     std::string text;
     if (!readWholeFile(o.input, text)) {
         err += "tessel import: cannot open " + o.input + ": " + std::strerror(errno) + "\n";
-        return 1;
+        return TesselExit::Failure;
     }
     if (text.find('\0') != std::string::npos) {
         err += "tessel import: " + o.input + " is not a text file\n";
-        return 1;
+        return TesselExit::Failure;
     }
 
-    bool arff = format ? *format == "arff" : endsWithNoCase(o.input, ".arff");
+    const bool arff = format ? *format == DataFormat::Arff : endsWithNoCase(o.input, ".arff");
     RawTable raw;
     ImportError e;
     bool ok = arff ? parseArff(text, o.input, raw, e) : parseCsv(text, o.input, o, raw, e);
@@ -194,18 +199,27 @@ int runImport(const std::vector<std::string>& args, std::string& out, std::strin
     if (ok) ok = buildTable(raw, o, result, e);
     if (!ok) {
         err += "tessel import: " + e.text() + "\n";
-        return 1;
+        return TesselExit::Failure;
     }
     std::string message;
     if (!replaceFile(o.output, result.isfText)) {
         message = "cannot write " + o.output + ": " + std::strerror(errno);
         err += "tessel import: " + message + "\n";
-        return 1;
+        return TesselExit::Failure;
     }
     out += "Imported " + o.input + " into " + o.output + "\n" + result.summary;
     for (const std::string& r : result.renames) out += "Renamed: " + r + "\n";
-    return 0;
+    return TesselExit::Done;
 }
 
+}  // namespace
+
+TesselExit runImport(const Arguments& arguments, Console console) {
+    std::string out, err;
+    const TesselExit code = importData(arguments, out, err);
+    std::fputs(out.c_str(), console.out);
+    std::fputs(err.c_str(), console.err);
+    return code;
+}
 
 }  // namespace tessel::import

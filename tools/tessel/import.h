@@ -7,6 +7,8 @@
 #include <vector>
 #include <variant>
 
+#include "tools/tessel/tessel_program.h"
+
 namespace tessel::import {
 
 enum class ColumnRole { Default, Gain, Cost, Plain, Inactive, Decision };
@@ -71,9 +73,9 @@ struct ImportResult {
 // Decides kinds, roles and names and builds the ISF text.
 bool buildTable(const RawTable& raw, const ImportOptions& options, ImportResult& result, ImportError& error);
 
-// Reads the input file, converts it and writes the output file (through a temporary file renamed over it).
-// Returns the exit code; messages go to the given streams.
-int runImport(const std::vector<std::string>& args, std::string& out, std::string& err);
+// "tessel import": reads the input file, converts it and writes the output file (through a
+// temporary file renamed over it); what it says goes to the console.
+TesselExit runImport(const Arguments& arguments, Console console);
 
 // Turns a text into a name that the ISF reader keeps as one word.
 std::string isfName(const std::string& text, bool isValue);

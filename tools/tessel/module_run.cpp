@@ -223,7 +223,7 @@ std::string headline(ResultKind kind, const std::string& resultFile, const std::
     return {};
 }
 
-int runModule(const Module& m, const std::string& program, std::vector<std::string> given) {
+TesselExit runModule(const Module& m, const std::string& program, const Arguments& given, Console console) {
     const bool approx = m.result == ResultKind::Approximations;
     bool quiet = false, cones = false, noCones = false;
     std::vector<std::string> args;
@@ -239,7 +239,7 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
         const long examples = fe::countExampleLines(args[0]);
         const long threshold = conesThreshold();
         if (examples > threshold) {
-            std::fprintf(stderr,
+            std::fprintf(console.err,
                          "tessel: %s has %ld examples (more than %ld): approx writes it without the dominance "
                          "cones (-n); --cones keeps them.\n",
                          args[0].c_str(), examples, threshold);
@@ -252,8 +252,8 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
     fe::ScratchFolder scratch;
     const std::string runFolder = scratch.ok() ? scratch.folderFor(".") : std::string();
     if (runFolder.empty()) {
-        std::fprintf(stderr, "tessel: %s\n", scratch.error().c_str());
-        return 1;
+        std::fprintf(console.err, "tessel: %s\n", scratch.error().c_str());
+        return TesselExit::Failure;
     }
     const std::string root = fs::path(scratch.path()).lexically_normal().string() + "/";
     std::vector<std::string> argv = args;
@@ -269,8 +269,8 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
         const fs::path parent = fs::path(a).parent_path();
         if (!namesOutput(m, args, i) && isRegularFile(a)) {
             if (!scratch.linkInput(".", a)) {
-                std::fprintf(stderr, "tessel: %s\n", scratch.error().c_str());
-                return 1;
+                std::fprintf(console.err, "tessel: %s\n", scratch.error().c_str());
+                return TesselExit::Failure;
             }
         } else if (!parent.empty() && fs::is_directory(parent)) {
             scratch.folderFor(parent.string());
@@ -287,17 +287,17 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
     int rc = 0;
     const pid_t pid = tessel::startProcess(program, argv, options, rc);
     if (pid < 0) {
-        std::fprintf(stderr, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
-        return 127;
+        std::fprintf(console.err, "tessel: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
+        return TesselExit::CannotStart;
     }
     const int status = tessel::waitForProcess(pid);
     // A module ended by a signal may have left a result cut short: nothing of it is kept.
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) return static_cast<TesselExit>(static_cast<int>(TesselExit::Signal) + WTERMSIG(status));
     const int code = WEXITSTATUS(status);
     const bool succeeded = code == (m.success & 0xff);
 
     std::vector<std::string> written;
-    if (!scratch.deliver(written)) std::fprintf(stderr, "tessel: %s\n", scratch.error().c_str());
+    if (!scratch.deliver(written)) std::fprintf(console.err, "tessel: %s\n", scratch.error().c_str());
     std::error_code ec;
     const std::string expectedReal = expected.empty() ? std::string() : fs::absolute(expected, ec).lexically_normal().string();
     if (!expected.empty() && std::find(written.begin(), written.end(), expectedReal) == written.end() &&
@@ -321,11 +321,11 @@ int runModule(const Module& m, const std::string& program, std::vector<std::stri
                 if (!figure.empty()) line += ": " + figure;
             }
         }
-        std::fflush(stdout);
-        std::printf("%s\n", line.c_str());
+        std::fflush(console.out);
+        std::fprintf(console.out, "%s\n", line.c_str());
     }
-    if (succeeded) return 0;
-    return code == 0 ? 2 : code;
+    if (succeeded) return TesselExit::Done;
+    return code == 0 ? TesselExit::ModuleFailed : static_cast<TesselExit>(code);
 }
 
 }  // namespace tessel::cli

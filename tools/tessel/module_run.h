@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/tessel/tessel_program.h"
+
 namespace tessel::cli {
 
 // What a module's main result is, for the closing line.
@@ -26,9 +28,10 @@ std::string moduleUsage(const Module& m);
 long conesThreshold();
 
 // Runs the module program (its path) with args (the module's own command line, tessel's own
-// options --quiet and, for approx, --cones taken out here). Returns 0 when the module succeeded,
-// non-zero otherwise. The module's own output goes straight to the terminal.
-int runModule(const Module& m, const std::string& program, std::vector<std::string> args);
+// options --quiet and, for approx, --cones taken out here). Done when the module succeeded, else
+// the module's own code or one of tessel's. What tessel says goes to the console; the module's own
+// output goes to this process's standard output and error, which the module inherits.
+TesselExit runModule(const Module& m, const std::string& program, const Arguments& args, Console console);
 
 // The closing line for a module's result file (empty when there is nothing to say).
 // testTable is the classified table, for a classification.

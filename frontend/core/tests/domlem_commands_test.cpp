@@ -65,7 +65,7 @@ TEST(DomlemInTheFrontEnd, MethodCommandClassificationAndCrossValidation) {
     EXPECT_EQ(ui.matrices[0]->sampleSize(), 12);
     EXPECT_EQ(ui.matrices[0]->unclassified(), 0);
 
-    commands.foldRules = ProjectCommands::FoldRules::Domlem;
+    commands.foldRules = RuleAlgorithm::Domlem;
     CrossValidationResult cv = commands.crossValidate(root, CRulesDoc::Parameters{0.8, RuleType::Certain, {}});
     ASSERT_TRUE(cv.completed) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(cv.total->sampleSize(), 12);

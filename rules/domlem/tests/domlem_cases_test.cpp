@@ -54,9 +54,9 @@ struct Hand {
     }
 
     // The rules with their supports, one line each: "rule | positive | negative".
-    std::vector<std::string> rules(bool certain, double level) const {
+    std::vector<std::string> rules(RuleType type, double level) const {
         std::vector<std::string> out;
-        for (const DecisionRule& r : induceDomlemRules(header, examples, unions, {certain, level}, nullptr)) {
+        for (const DecisionRule& r : induceDomlemRules(header, examples, unions, {type, level}, nullptr)) {
             std::string line = formatRuleBody(RlsLayout::Domlem, r) + " |";
             for (int p : r.positive) line += " " + std::to_string(p + 1);
             line += " |";
@@ -79,7 +79,7 @@ TEST(DomlemHand, RedundantConditionAndRedundantRuleAreDropped) {
     //            a  b  c  class
     Hand t("abc", 2, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 0}, {1, 0, 1, 0},
                       {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}});
-    EXPECT_EQ(t.rules(true, 1), (Lines{"( b <= 0 )  => ( d <= K0 ) | 4 6 8 |", "( c <= 0 )  => ( d <= K0 ) | 3 5 7 |",
+    EXPECT_EQ(t.rules(RuleType::Certain, 1), (Lines{"( b <= 0 )  => ( d <= K0 ) | 4 6 8 |", "( c <= 0 )  => ( d <= K0 ) | 3 5 7 |",
                                        "( b >= 1 ) & ( c >= 1 )  => ( d >= K1 ) | 1 2 |"}));
 }
 
@@ -90,8 +90,8 @@ TEST(DomlemHand, LevelBelowOneAcceptsOneNegativeExample) {
     Hand t("a", 2, {{2, 1}, {2, 1}, {2, 1}, {2, 0}, {1, 0}});
     for (ClassUnion& u : t.unions)
         if (u.direction == UnionDirection::Upward) u.lower = u.members;  // the lower approximation at level 0.75
-    EXPECT_EQ(t.rules(true, 0.75), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |", "( a >= 2 )  => ( d >= K1 ) | 1 2 3 | 4"}));
-    EXPECT_EQ(t.rules(true, 1), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |"}));
+    EXPECT_EQ(t.rules(RuleType::Certain, 0.75), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |", "( a >= 2 )  => ( d >= K1 ) | 1 2 3 | 4"}));
+    EXPECT_EQ(t.rules(RuleType::Certain, 1), (Lines{"( a <= 1 )  => ( d <= K0 ) | 5 |"}));
 }
 
 // Every rule on every real table: its cover recomputed from its conditions is the one written; a
@@ -125,10 +125,11 @@ TEST(DomlemRealTables, EveryRuleConsistentAndEveryApproximationCovered) {
             ASSERT_EQ(a.exitCode, 0) << name << a.out;
             UnionList unions;
             ASSERT_EQ(readMincoverApproximations((tmp / (name + ".apx")).string(), n, unions).exitCode, 0) << name;
-            for (bool certain : {true, false}) {
+            for (RuleType type : {RuleType::Certain, RuleType::Possible}) {
+                const bool certain = type == RuleType::Certain;
                 if (!certain && level < 1) continue;
-                const RuleList rules = induceDomlemRules(header, examples, unions, {certain, level}, nullptr);
-                const std::string what = name + (certain ? " certain " : " possible ") + levelText;
+                const RuleList rules = induceDomlemRules(header, examples, unions, {type, level}, nullptr);
+                const std::string what = name + " " + ruleTypeText(type) + " " + levelText;
                 std::vector<BitSet> covered(unions.size(), BitSet(n));
                 for (const DecisionRule& r : rules) {
                     ASSERT_FALSE(r.conditions.empty()) << what;

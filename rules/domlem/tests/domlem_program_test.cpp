@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "infotable/format.h"
-#include "testsupport/testsupport.h"
+#include "testsupport/rule_program.h"
 
 namespace tessel {
 namespace {
@@ -15,49 +14,20 @@ namespace {
 namespace fs = std::filesystem;
 using test::run;
 
-const std::string kBanner = "Tessel DomLem Rules module version " + buildDate() + "\n";
-const std::string kSyntax = "Correct syntax:\ndomlem <isf-file> <apx-file> <rule-type> [<consist-lev>]\n";
-const std::string kBack = std::string(24, '\b');
-
-// Three good examples, pairwise incomparable, and two bad ones below them; consistent.
-const char* const kFiveIsf =
-    "**ATTRIBUTES\n+ x1: (integer)\n+ x2: (integer)\n+ class: [BAD, GOOD]\ndecision: class\n"
-    "**PREFERENCES\nx1: gain\nx2: gain\nclass: gain\n"
-    "**EXAMPLES\n3 1 GOOD\n2 2 GOOD\n1 3 GOOD\n2 1 BAD\n1 2 BAD\n**END\n";
-
-const char* const kFiveApx =
-    "[Cumulated decision classes]\nAt most BAD\n4 5 \n\nAt least GOOD\n1 2 3 \n\n"
-    "[Approximations]\n"
-    "At most BAD\nLower Approximation\n4 5 \nUpper Approximation\n4 5 \nBoundary\n\n\n"
-    "At least GOOD\nLower Approximation\n1 2 3 \nUpper Approximation\n1 2 3 \nBoundary\n\n\n"
-    "[Accuracy of approximation]\n";
+const std::string& kBack = test::kProgressBack;
 
 std::string rlsHead(const std::string& input, const std::string& isf) {
     return "[FILEINFO]\nInput: " + input + "\nTime: 0 s\nRem1: Sequential covering rules of " + isf + ".\n\n";
 }
 
-struct DomlemProgram : ::testing::Test {
-    test::TempDir dir;
-    void SetUp() override {
-        dir.write("t.isf", kFiveIsf);
-        dir.write("t.apx", kFiveApx);
-    }
-    test::RunResult domlem(const std::vector<std::string>& args) {
-        return run(test::program("domlem"), args, dir.path());
-    }
+struct DomlemProgram : test::RuleProgramFolder {
+    DomlemProgram() : RuleProgramFolder("domlem", "DomLem Rules") {}
+    test::RunResult domlem(const std::vector<std::string>& args) const { return runProgram(args); }
 };
 
 TEST_F(DomlemProgram, CommandLineChecksInOrder) {
-    const std::string count = "Invalid number of command line parameters.\n";
-    const std::string type = "Rule type must be either \"certain\" or \"possible\".\n";
-    const std::string need = "You must specify consistency level when generating certain rules.\n";
-    const std::string range = "Consistency level must be a number between 0 and 1.\n";
-    const std::string extra = "You cannot specify consistency level when generating possible rules.\n";
-    const std::string ext = "You must specify file with extension '.isf' as first argument.\n";
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
+    const auto& [count, type, need, range, extra, ext] = test::RuleCommandLineMessages();
+    expectRefused({
         {{}, count},
         {{"t.isf", "t.apx", "certain", "1", "x"}, count},
         {{"t.ISF", "t.apx", "sure", "1"}, type},
@@ -67,14 +37,7 @@ TEST_F(DomlemProgram, CommandLineChecksInOrder) {
         {{"t.isf", "t.apx", "certain", "0.8x"}, range},
         {{"t.ISF", "t.apx", "possible", "1"}, extra},
         {{"t.ISF", "t.apx", "certain", "1"}, ext},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = domlem(c.args);
-        std::string shown;
-        for (const auto& a : c.args) shown += "[" + a + "]";
-        EXPECT_EQ(r.exitCode, 1) << shown;
-        EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
-    }
+    });
     EXPECT_FALSE(fs::exists(dir / "t.rls"));
     for (std::vector<std::string> args : {std::vector<std::string>{"t.isf", "t.apx", "CERTAIN", "1"},
                                           {"t.isf", "t.apx", "Possible"},
@@ -90,7 +53,7 @@ TEST_F(DomlemProgram, HandWorkedRulesAndProgress) {
     test::RunResult r = domlem({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, kBanner +
+    EXPECT_EQ(r.out, banner +
                          "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[ 50% examples analyzed]" + kBack + "[100% examples analyzed]\n"
                          "Finding rules for union at least GOOD: [  0% examples analyzed]" + kBack +
@@ -111,22 +74,7 @@ TEST_F(DomlemProgram, HandWorkedRulesAndProgress) {
 }
 
 TEST_F(DomlemProgram, ReadingAndWritingFailures) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int exitCode;
-        std::string out;
-    } cases[] = {
-        {"missing table", {"none.isf", "t.apx", "possible"}, 888 % 256, "Unable to open file: none.isf\n"},
-        {"missing approximations", {"t.isf", "none.apx", "possible"}, 3, "Unable to open file: none.apx\n"},
-        {"approximations that do not parse", {"t.isf", "t.isf", "possible"}, 3,
-         "**()(),******Above statement unrecognised.\nError while parsing file: t.isf\n"},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = domlem(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
-        EXPECT_EQ(r.out, kBanner + c.out) << c.what;
-    }
+    expectReadFailures();
     fs::create_directory(dir / "t.rls");
     test::RunResult r = domlem({"t.isf", "t.apx", "possible"});
     EXPECT_EQ(r.exitCode, 1);

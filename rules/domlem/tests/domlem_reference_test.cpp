@@ -16,11 +16,7 @@
 namespace tessel {
 namespace {
 
-struct Table {
-    TableHeader header;
-    ExampleList examples;
-    UnionList unions;
-};
+using Table = test::UnionTable;
 
 struct Literal {
     const Table& t;
@@ -230,7 +226,8 @@ TEST(DomlemReference, RandomTablesGiveTheRulesOfTheLiteralAlgorithm) {
         if (variant == 4)
             for (ClassUnion& u : t.unions) u.lower = u.members;  // some of them admit no consistent rule
 
-        const RuleList fast = induceDomlemRules(t.header, t.examples, t.unions, {certain, level}, nullptr);
+        const RuleList fast = induceDomlemRules(t.header, t.examples, t.unions,
+                                                  {certain ? RuleType::Certain : RuleType::Possible, level}, nullptr);
         const RuleList slow = Literal{t, certain, level}.run();
         const std::vector<std::string> args{"t.isf", "t.apx", certain ? "certain" : "possible"};
         ASSERT_EQ(formatRls(RlsLayout::Domlem, args, 0, fast), formatRls(RlsLayout::Domlem, args, 0, slow))

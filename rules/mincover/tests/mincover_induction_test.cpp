@@ -11,6 +11,7 @@
 #include "system/bits.h"
 #include "rules/mincover/mincover_apx.h"
 #include "formats/rls/rls_writer.h"
+#include "testsupport/rule_tables.h"
 #include "testsupport/testsupport.h"
 
 namespace tessel {
@@ -45,11 +46,7 @@ const char* const kStudentsLevel08 =
     "At least GOOD\nLower Approximation\n1 7 9 11 \nUpper Approximation\n1 7 9 11 \nBoundary\n\n\n"
     "[Accuracy of approximation]\n";
 
-struct Table {
-    TableHeader header;
-    ExampleList examples;
-    UnionList unions;
-};
+using Table = test::UnionTable;
 
 void load(const fs::path& isf, const fs::path& apx, Table& t) {
     ASSERT_FALSE(readTableHeader(isf.string(), StreamVariant::Strict, t.header));
@@ -64,8 +61,9 @@ void load(const fs::path& isf, const fs::path& apx, Table& t) {
 void checkRules(const Table& t, const MincoverSettings& s, const RuleList& rules, bool coversAll = true) {
     const int n = static_cast<int>(t.examples.examples.size());
     for (const ClassUnion& u : t.unions) {
-        const std::vector<int>& b = s.certain ? u.lower : u.upper;
-        const std::vector<int>& ref = !s.certain ? u.upper : (s.level >= 1.0 ? u.lower : u.members);
+        const bool certain = s.ruleType == RuleType::Certain;
+        const std::vector<int>& b = certain ? u.lower : u.upper;
+        const std::vector<int>& ref = !certain ? u.upper : (s.level >= 1.0 ? u.lower : u.members);
         const UnionDirection dir = u.direction;
         BitSet refSet = BitSet::of(n, ref);
         BitSet coveredB(n);
@@ -118,7 +116,7 @@ TEST(MincoverInduction, StudentsByHand) {
         // then LITERATURE >= medium (best confidence 3/7 on the three left) completed by
         // MATHEMATICS >= medium.
         {kStudentsLevel1,
-         {true, 1.0},
+         {RuleType::Certain, 1.0},
          {"( MATHEMATICS <= bad )  => ( OVERALL <= BAD )",
           "( LITERATURE <= medium ) & ( PHYSICS <= medium )  => ( OVERALL <= MEDIUM )",
           "( LITERATURE >= good )  => ( OVERALL >= GOOD )", "( PHYSICS >= good )  => ( OVERALL >= GOOD )",
@@ -126,13 +124,13 @@ TEST(MincoverInduction, StudentsByHand) {
           "( LITERATURE >= medium ) & ( MATHEMATICS >= medium )  => ( OVERALL >= MEDIUM )"}},
         // Level 0.8: one condition is enough where 8 of the 9 covered examples are in the union.
         {kStudentsLevel08,
-         {true, 0.8},
+         {RuleType::Certain, 0.8},
          {"( MATHEMATICS <= bad )  => ( OVERALL <= BAD )", "( LITERATURE <= medium )  => ( OVERALL <= MEDIUM )",
           "( LITERATURE >= good )  => ( OVERALL >= GOOD )", "( PHYSICS >= good )  => ( OVERALL >= GOOD )",
           "( MATHEMATICS >= medium )  => ( OVERALL >= MEDIUM )"}},
         // Possible rules cover the upper approximations (12 joins at least MEDIUM).
         {kStudentsLevel1,
-         {false, 1.0},
+         {RuleType::Possible, 1.0},
          {"( MATHEMATICS <= bad )  => ( OVERALL <= BAD )",
           "( LITERATURE <= bad ) & ( PHYSICS <= medium )  => ( OVERALL <= BAD )",
           "( LITERATURE <= medium ) & ( PHYSICS <= medium )  => ( OVERALL <= MEDIUM )",
@@ -144,7 +142,7 @@ TEST(MincoverInduction, StudentsByHand) {
         load(test::examplesDir() / "students.isf", dir.write("s.apx", c.apx), t);
         RuleList rules = induceMincoverRules(t.header, t.examples, t.unions, c.settings, nullptr);
         checkRules(t, c.settings, rules);
-        EXPECT_EQ(ruleTexts(rules), c.rules) << c.settings.level << " " << c.settings.certain;
+        EXPECT_EQ(ruleTexts(rules), c.rules) << c.settings.level << " " << ruleTypeText(c.settings.ruleType);
     }
 }
 
@@ -164,7 +162,7 @@ TEST(MincoverInduction, RanksPerDirection) {
                              "At least H\nLower Approximation\n3 4 \nUpper Approximation\n3 4 \nBoundary\n\n\n");
     Table t;
     load(isf, apx, t);
-    MincoverSettings s{true, 1.0};
+    MincoverSettings s{RuleType::Certain, 1.0};
     RuleList rules = induceMincoverRules(t.header, t.examples, t.unions, s, nullptr);
     checkRules(t, s, rules);
     EXPECT_EQ(ruleTexts(rules), (std::vector<std::string>{"( a <= 1 )  => ( c <= L )", "( a <= 2 )  => ( c <= M )",
@@ -271,7 +269,7 @@ TEST(MincoverInduction, RealTables) {
             ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
             Table t;
             load(dir / "t.isf", dir / "t.apx", t);
-            for (MincoverSettings s : {MincoverSettings{true, level}, MincoverSettings{false, 1.0}}) {
+            for (MincoverSettings s : {MincoverSettings{RuleType::Certain, level}, MincoverSettings{RuleType::Possible, 1.0}}) {
                 RuleList rules = induceMincoverRules(t.header, t.examples, t.unions, s, nullptr);
                 EXPECT_FALSE(rules.empty()) << name;
                 checkRules(t, s, rules, false);

@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "infotable/format.h"
-#include "testsupport/testsupport.h"
+#include "testsupport/rule_program.h"
 
 namespace tessel {
 namespace {
@@ -13,50 +12,22 @@ namespace {
 namespace fs = std::filesystem;
 using test::run;
 
-const std::string kBanner = "Tessel Minimal Cover Rules module version " + buildDate() + "\n";
-const std::string kSyntax = "Correct syntax:\nmincover <isf-file> <apx-file> <rule-type> [<consist-lev>]\n";
-const std::string kBack = std::string(24, '\b');
+using test::fiveExamplesIsf;
 
-// Three good examples, pairwise incomparable, and two bad ones below them; consistent.
-std::string fiveIsf(const std::string& preferences = "x1: gain\nx2: gain\n") {
-    return "**ATTRIBUTES\n+ x1: (integer)\n+ x2: (integer)\n+ class: [BAD, GOOD]\ndecision: class\n"
-           "**PREFERENCES\n" + preferences + "class: gain\n"
-           "**EXAMPLES\n3 1 GOOD\n2 2 GOOD\n1 3 GOOD\n2 1 BAD\n1 2 BAD\n**END\n";
-}
-
-const char* const kFiveApx =
-    "[Cumulated decision classes]\nAt most BAD\n4 5 \n\nAt least GOOD\n1 2 3 \n\n"
-    "[Approximations]\n"
-    "At most BAD\nLower Approximation\n4 5 \nUpper Approximation\n4 5 \nBoundary\n\n\n"
-    "At least GOOD\nLower Approximation\n1 2 3 \nUpper Approximation\n1 2 3 \nBoundary\n\n\n"
-    "[Accuracy of approximation]\n";
+const std::string& kBack = test::kProgressBack;
 
 std::string rlsHead(const std::string& input, const std::string& isf) {
     return "[FILEINFO]\nInput: " + input + "\nTime: 0 s\nRem1: Minimal cover rules of " + isf + ".\n\n";
 }
 
-struct MincoverProgram : ::testing::Test {
-    test::TempDir dir;
-    void SetUp() override {
-        dir.write("t.isf", fiveIsf());
-        dir.write("t.apx", kFiveApx);
-    }
-    test::RunResult mincover(const std::vector<std::string>& args) {
-        return run(test::program("mincover"), args, dir.path());
-    }
+struct MincoverProgram : test::RuleProgramFolder {
+    MincoverProgram() : RuleProgramFolder("mincover", "Minimal Cover Rules") {}
+    test::RunResult mincover(const std::vector<std::string>& args) const { return runProgram(args); }
 };
 
 TEST_F(MincoverProgram, CommandLineChecksInOrder) {
-    const std::string count = "Invalid number of command line parameters.\n";
-    const std::string type = "Rule type must be either \"certain\" or \"possible\".\n";
-    const std::string need = "You must specify consistency level when generating certain rules.\n";
-    const std::string range = "Consistency level must be a number between 0 and 1.\n";
-    const std::string extra = "You cannot specify consistency level when generating possible rules.\n";
-    const std::string ext = "You must specify file with extension '.isf' as first argument.\n";
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
+    const auto& [count, type, need, range, extra, ext] = test::RuleCommandLineMessages();
+    expectRefused({
         {{}, count},
         {{"t.isf", "t.apx"}, count},
         {{"t.isf", "t.apx", "certain", "1", "x"}, count},
@@ -77,14 +48,7 @@ TEST_F(MincoverProgram, CommandLineChecksInOrder) {
         {{"t.ISF", "t.apx", "possible", "1"}, extra},
         {{"t.ISF", "t.apx", "certain", "1"}, ext},
         {{"t.txt", "t.apx", "Possible"}, ext},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = mincover(c.args);
-        std::string shown;
-        for (const auto& a : c.args) shown += "[" + a + "]";
-        EXPECT_EQ(r.exitCode, 1) << shown;
-        EXPECT_EQ(r.out, kBanner + c.message + kSyntax) << shown;
-    }
+    });
     EXPECT_FALSE(fs::exists(dir / "t.rls"));
     // Accepted forms: rule types in any letter case, a level of exactly 1, a bare fraction, an
     // exponent, a sign and leading blanks.
@@ -106,7 +70,7 @@ TEST_F(MincoverProgram, HandWorkedRulesAndProgress) {
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, kBanner +
+    EXPECT_EQ(r.out, banner +
                          "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[ 50% examples analyzed]" + kBack + "[100% examples analyzed]\n"
                          "Finding rules for union at least GOOD: [  0% examples analyzed]" + kBack +
@@ -137,10 +101,10 @@ TEST_F(MincoverProgram, HandWorkedRulesAndProgress) {
 // next rule (x2 >= 1) cannot be improved and is abandoned, which ends the union; at most BAD
 // abandons its only rule.
 TEST_F(MincoverProgram, UnsetPreferenceAndAbandonedRules) {
-    dir.write("t.isf", fiveIsf("zz: gain\nx2: gain\n"));
+    dir.write("t.isf", fiveExamplesIsf("zz: gain\nx2: gain\n"));
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, kBanner + "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
+    EXPECT_EQ(r.out, banner + "Finding rules for union at most BAD: [  0% examples analyzed]" + kBack +
                          "[100% examples analyzed]\nFinding rules for union at least GOOD: [  0% examples analyzed]" +
                          kBack + "[ 34% examples analyzed]" + kBack + "[100% examples analyzed]\n");
     EXPECT_EQ(test::readFile(dir / "t.rls"),
@@ -150,7 +114,7 @@ TEST_F(MincoverProgram, UnsetPreferenceAndAbandonedRules) {
                   "Confidence: 1\nStrength: 1\nPositive support: 3\nNegative support: \n\n");
 
     // No attribute gives candidates: every rule is abandoned and the file has no rule.
-    dir.write("t.isf", fiveIsf("zz: gain\nzz: gain\n"));
+    dir.write("t.isf", fiveExamplesIsf("zz: gain\nzz: gain\n"));
     r = mincover({"t.isf", "t.apx", "possible"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(test::readFile(dir / "t.rls"),
@@ -190,7 +154,7 @@ TEST_F(MincoverProgram, EmptyApproximations) {
               "At least GOOD\nLower Approximation\n\nUpper Approximation\n1 2 3 \nBoundary\n1 2 3 \n\n");
     test::RunResult r = mincover({"t.isf", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, kBanner + "Finding rules for union at least GOOD: [  0% examples analyzed]\n");
+    EXPECT_EQ(r.out, banner + "Finding rules for union at least GOOD: [  0% examples analyzed]\n");
     EXPECT_EQ(test::readFile(dir / "t.rls"),
               rlsHead("t.isf  t.apx  certain  1  ", "t.isf") + "[RULES]\n\n[RULESINFO]\n");
     // Possible rules come from the upper approximation.
@@ -200,31 +164,15 @@ TEST_F(MincoverProgram, EmptyApproximations) {
 }
 
 TEST_F(MincoverProgram, ReadingAndWritingFailures) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int exitCode;
-        std::string out;
-    } cases[] = {
-        {"missing table", {"none.isf", "t.apx", "possible"}, 888 % 256, "Unable to open file: none.isf\n"},
-        {"missing approximations", {"t.isf", "none.apx", "possible"}, 3, "Unable to open file: none.apx\n"},
-        // The characters of the table that the scanner cannot use come out first.
-        {"approximations that do not parse", {"t.isf", "t.isf", "possible"}, 3,
-         "**()(),******Above statement unrecognised.\nError while parsing file: t.isf\n"},
-    };
-    for (const Case& c : cases) {
-        test::RunResult r = mincover(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
-        EXPECT_EQ(r.out, kBanner + c.out) << c.what;
-    }
+    expectReadFailures();
 
     // No active decision attribute.
-    std::string isf = fiveIsf();
+    std::string isf = fiveExamplesIsf();
     isf.replace(isf.find("+ class"), 1, "-");
     dir.write("n.isf", isf);
     test::RunResult r = mincover({"n.isf", "t.apx", "possible"});
     EXPECT_EQ(r.exitCode, 888 % 256);
-    EXPECT_EQ(r.out, kBanner + "Error: There is no active decision attribute in file: n.isf\n");
+    EXPECT_EQ(r.out, banner + "Error: There is no active decision attribute in file: n.isf\n");
 
     // The output name cannot be created.
     fs::create_directory(dir / "t.rls");
@@ -234,7 +182,7 @@ TEST_F(MincoverProgram, ReadingAndWritingFailures) {
 }
 
 TEST_F(MincoverProgram, OutputNameReplacesTheLastIsf) {
-    dir.write("a.isf.isf.v2", fiveIsf());
+    dir.write("a.isf.isf.v2", fiveExamplesIsf());
     test::RunResult r = mincover({"a.isf.isf.v2", "t.apx", "certain", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::string rls = test::readFile(dir / "a.isf.rls.v2");

@@ -16,11 +16,7 @@
 namespace tessel {
 namespace {
 
-struct Table {
-    TableHeader header;
-    ExampleList examples;
-    UnionList unions;
-};
+using Table = test::UnionTable;
 
 double valueOf(const Table& t, int x, int a) {
     return t.examples.examples[static_cast<size_t>(x)].values[static_cast<size_t>(a)].number;
@@ -298,7 +294,7 @@ TEST(MincoverReference, EverySettingAgreesWithTheLiteralAlgorithm) {
             }
             Reference ref{table, s.certain, s.level};
             std::vector<LRule> expected = ref.run();
-            MincoverSettings ms{s.certain, s.level};
+            MincoverSettings ms{s.certain ? RuleType::Certain : RuleType::Possible, s.level};
             RuleList got = induceMincoverRules(table.header, table.examples, table.unions, ms, nullptr);
             const std::string context = "round " + std::to_string(round) + (s.certain ? " certain " : " possible ") +
                                         std::to_string(s.level);

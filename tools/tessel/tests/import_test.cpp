@@ -25,6 +25,14 @@ ImportRun importIn(const TempDir& dir, std::vector<std::string> args) {
     return {r.exitCode, r.out, r.err};
 }
 
+// Writes the input file into the folder and imports it as t.isf with the options.
+ImportRun importFile(const TempDir& dir, const char* file, const char* content, const std::vector<std::string>& options) {
+    dir.write(file, content);
+    std::vector<std::string> args{file, "-o", "t.isf"};
+    args.insert(args.end(), options.begin(), options.end());
+    return importIn(dir, args);
+}
+
 // approx must accept what the import wrote.
 void expectApproxReads(const TempDir& dir, const std::string& isf) {
     test::RunResult r = test::run(test::program("approx"), {isf}, dir.path());
@@ -113,10 +121,7 @@ TEST(Import, ConvertsCsvAndArffIntoTablesThatApproxReads) {
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.write(c.file, c.content);
-        std::vector<std::string> args{c.file, "-o", "t.isf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        ImportRun r = importIn(dir, args);
+        ImportRun r = importFile(dir, c.file, c.content, c.options);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find(c.expectedInSummary), std::string::npos) << r.out;
         std::string isf = test::readFile(dir / "t.isf");
@@ -160,10 +165,7 @@ TEST(Import, RejectsBadInputWithPlaceAndNonZeroCodeAndWritesNothing) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.write(c.file, c.content);
-        std::vector<std::string> args{c.file, "-o", "t.isf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        ImportRun r = importIn(dir, args);
+        ImportRun r = importFile(dir, c.file, c.content, c.options);
         EXPECT_NE(r.code, 0);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "t.isf"));
