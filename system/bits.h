@@ -28,7 +28,7 @@ inline bool test(const Word* s, std::size_t i) { return (s[i >> 6] >> (i & 63)) 
 
 inline int count(const Word* s, std::size_t width) {
     int n = 0;
-    for (std::size_t i = 0; i < width; ++i) n += std::popcount(s[i]);
+    for (const Word* end = s + width; s != end; ++s) n += std::popcount(*s);  // a pointer loop: fewer registers
     return n;
 }
 
