@@ -11,7 +11,7 @@
 #include <sys/statvfs.h>
 
 #include "approx/approximations.h"
-#include "approx/apx_writer.h"
+#include "formats/apx/apx_writer.h"
 #include "approx/command_line.h"
 #include "approx/dominance.h"
 #include "infotable/cmdline_parser/isf_reader.h"

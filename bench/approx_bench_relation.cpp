@@ -7,7 +7,7 @@
 #include <string>
 
 #include "approx/approximations.h"
-#include "approx/apx_writer.h"
+#include "formats/apx/apx_writer.h"
 #include "approx/dominance.h"
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "infotable/format.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classifier/rule_set.h"
+#include "formats/cls/cls_writer.h"
 #include "infotable/format.h"
 #include "infotable/stream_reader.h"
 
@@ -168,15 +169,7 @@ ClassifierExit runClassifier(Scheme scheme, const Arguments& arguments, Console 
         TextOut cls(clsFile.get());
         TextOut debug(isNullDevice(debugFile.get()) ? nullptr : debugFile.get());
 
-        cls.put("[FILEINFO]\n");
-        cls.put("Tessel Classifier module version " + buildDate() + "\n");
-        cls.put("Date: " + ctimeNow());
-        cls.put("Input: ");
-        for (const std::string& argument : arguments) {
-            cls.put(argument);
-            cls.put(' ');
-        }
-        cls.put("\n\n[CLASSIFICATION]\n");
+        cls.put(tessel::cls::headerText(arguments, ctimeNow()));
 
         if (status == 1) {
             Classification classification(baseHeader, base, rules, scheme);

@@ -1,8 +1,6 @@
 #include "classifier/rule_set.h"
 #include "formats/rls/rls_conditions.h"
 
-#include <optional>
-
 namespace tessel::classifier {
 namespace {
 
@@ -16,33 +14,18 @@ public:
     }
 
     void rule(const rls::WrittenRule& written) override {
+        // Names are matched in any letter case; a premise condition on an attribute the base table
+        // lacks is dropped.
         Rule rule;
-        const std::optional<Condition> conclusion = resolve(written.conclusion);
-        if (!conclusion) {
+        if (!rls::placeRule(written, base_.attributes, rls::NameMatch::IgnoringCase, rule.conditions)) {
             // Without its conclusion a rule would take its first premise condition as one.
             reject("unknown attribute in a conclusion");
             return;
-        }
-        rule.conditions.reserve(written.premise.size() + 1);
-        rule.conditions.push_back(*conclusion);
-        for (const rls::WrittenCondition& c : written.premise) {
-            // A condition on an attribute the base table lacks is dropped.
-            if (std::optional<Condition> resolved = resolve(c)) rule.conditions.push_back(*resolved);
         }
         rules_.push_back(std::move(rule));
     }
 
 private:
-    std::optional<Condition> resolve(const rls::WrittenCondition& written) const {
-        const std::optional<rls::PlacedCondition> placed = rls::placeCondition(written, base_.attributes, true);
-        if (!placed) return std::nullopt;
-        Condition c;
-        c.attribute = placed->attribute;
-        c.relation = written.relation;
-        c.value = placed->value;
-        return c;
-    }
-
     const TableHeader& base_;
     RuleSet& rules_;
 };

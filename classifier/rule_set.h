@@ -5,25 +5,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "formats/rls/rls_conditions.h"
 #include "formats/rls/rls_grammar.h"
 #include "infotable/stream_reader.h"
 
 namespace tessel::classifier {
 
-struct Condition {
-    int attribute = 0;  // position among all attributes of the base table
-    double value = 0.0; // qualitative: position of the value in the attribute's list, or -1
-    Relation relation = Relation::AtLeast;
-
-    bool holds(double v) const {
-        switch (relation) {
-            case Relation::AtLeast: return v >= value;
-            case Relation::AtMost: return v <= value;
-            case Relation::Equal: return v == value;
-        }
-        return false;
-    }
-};
+// A condition placed in the base table: the attribute's position among all its attributes.
+using Condition = rls::PlacedCondition;
 
 // Element 0 is the conclusion, elements 1 onwards the premise conditions in written order.
 struct Rule {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "discretisator/discretise.h"
-#include "discretisator/dsc_reader.h"
+#include "formats/dsc/dsc_reader.h"
 #include "system/files.h"
 #include "infotable/format.h"
 #include "infotable/stream_reader.h"
@@ -63,8 +63,8 @@ DiscretisatorExit runDiscretisator(const Arguments& arguments, Console console) 
         std::fclose(dscFile);
         return fail("Cannot create file: output.tmp", console);
     }
-    DiscretisationTable dsc;
-    const bool parsed = readDiscretisationTable(dscFile, unmatched, dsc);
+    DiscretisationTable intervals;
+    const bool parsed = dsc::readDiscretisationTable(dscFile, unmatched, intervals);
     std::fclose(dscFile);
     const bool scratchWritten = std::fclose(unmatched) == 0;
     if (!parsed) return DiscretisatorExit::Failure;  // the parser has printed "syntax error"
@@ -82,7 +82,7 @@ DiscretisatorExit runDiscretisator(const Arguments& arguments, Console console) 
     }
 
     std::vector<AttributeMapping> mappings;
-    if (auto message = prepareMappings(header, dsc, mappings)) return fail(*message, console);
+    if (auto message = prepareMappings(header, intervals, mappings)) return fail(*message, console);
 
     // Without "-o" the output is usually the input itself: it is only replaced once complete.
     if (!replaceFile(outputName, discretisedTable(header, examples, mappings)))

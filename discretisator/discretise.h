@@ -6,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "discretisator/dsc_reader.h"
+#include "formats/dsc/dsc_reader.h"
 #include "infotable/stream_reader.h"
 
 namespace tessel::discretisator {
+
+using dsc::DiscretisationEntry;
+using dsc::DiscretisationTable;
+using dsc::Interval;
 
 // The shortest form of a number: six significant digits (three-digit exponent) when that reads
 // back as the same double, else the fewest further digits that do. A whole number of an integer

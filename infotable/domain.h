@@ -36,6 +36,16 @@ constexpr const char* relationText(Relation relation) {
     return " = ";
 }
 
+// Whether a value stands in the relation to a condition's value (value >= threshold for AtLeast ...).
+constexpr bool relationHolds(Relation relation, double value, double threshold) {
+    switch (relation) {
+        case Relation::AtLeast: return value >= threshold;
+        case Relation::AtMost: return value <= threshold;
+        case Relation::Equal: return value == threshold;
+    }
+    return false;
+}
+
 // The relation a union's direction asks of a value: at least for an upward union, at most for a
 // downward one.
 constexpr Relation relationOf(UnionDirection direction) {

@@ -169,6 +169,21 @@ void appendInteger(std::string& text, long long value) {
     text.append(buf, r.ptr);
 }
 
+long long readDigitRun(std::string_view digits, long long cap, LongDigitRun rule) {
+    long long value = 0;
+    for (const char c : digits) {
+        const int digit = c - '0';
+        const bool fits = value <= (std::numeric_limits<long long>::max() - digit) / 10;
+        if (rule == LongDigitRun::Saturate) {
+            if (!fits || value * 10 + digit > cap) return cap;
+        } else if (value >= cap || !fits) {
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 size_t readLeadingDecimal(std::string_view text, double& value) { return readLeading(text, value); }
 
 bool readDecimal(std::string_view text, double& value) { return readWhole(text, value); }

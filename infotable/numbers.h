@@ -84,4 +84,16 @@ bool extractInt32(const char*& p, const char* end, int32_t& value);
 // value a double holds).
 bool extractDouble(const char*& p, const char* end, double& value);
 
+// How a run of digits too long for its purpose reads (see readDigitRun).
+enum class LongDigitRun {
+    Saturate,     // as the cap: the run's value, or the cap when the value exceeds it
+    KeepLeading,  // as its leading digits: digits are taken while the value is below the cap
+};
+
+// The value of a run of decimal digits, as a scanner matches one ([0-9]+), where a file may hold a
+// run far longer than any number it means (an example number, a rule number): such a run never
+// wraps but reads by the rule given. A leading digit that would overflow a long long ends the run
+// in KeepLeading as well.
+long long readDigitRun(std::string_view digits, long long cap, LongDigitRun rule);
+
 }  // namespace tessel

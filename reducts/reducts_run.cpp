@@ -8,10 +8,10 @@
 
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "infotable/format.h"
-#include "reducts/apx_boundary.h"
+#include "formats/apx/apx_boundary.h"
+#include "formats/rdx/rdx_writer.h"
 #include "reducts/decision_table.h"
 #include "reducts/prunus_log.h"
-#include "reducts/rdx_writer.h"
 #include "reducts/reduct_search.h"
 
 namespace tessel::reducts {
@@ -55,7 +55,7 @@ void printToleranceLine(const DecisionTable& t, std::FILE* out) {
 
 void writeResults(const DecisionTable& t, const SearchResult& result, const std::string& isfName,
                   const std::string& outputName, const std::string& decisionName, PrunusLog& log) {
-    std::string text = formatRdx(result.core, result.reducts, t.names, isfName, decisionName, kBeta, ctimeNow());
+    std::string text = rdx::formatRdx(result.core, result.reducts, t.names, isfName, decisionName, kBeta, ctimeNow());
     std::FILE* rdx = std::fopen(outputName.c_str(), "w");
     if (!rdx) log.error("Can't open the output file '" + outputName + "'", codeOf(ReductsExit::CannotWriteOutput));
     bool written = std::fwrite(text.data(), 1, text.size(), rdx) == text.size();
@@ -94,14 +94,14 @@ ReductsExit run(BoundarySource source, const Arguments& arguments, Console conso
 
     std::vector<long long> boundary;
     if (source == BoundarySource::ApxFile) {
-        switch (readApxBoundary(apxName, boundary)) {
-            case ApxBoundaryStatus::CannotOpen:
+        switch (apx::readBoundary(apxName, boundary)) {
+            case apx::BoundaryStatus::CannotOpen:
                 std::fprintf(console.out, "Error!\nUnable to open file: %s.\n", apxName.c_str());
                 return ReductsExit::CannotOpenApx;
-            case ApxBoundaryStatus::UnexpectedEnd:
+            case apx::BoundaryStatus::UnexpectedEnd:
                 std::fprintf(console.out, "Error!\nUnexpected end of file: %s.\n", apxName.c_str());
                 return ReductsExit::UnexpectedEndOfApx;
-            case ApxBoundaryStatus::Ok: break;
+            case apx::BoundaryStatus::Ok: break;
         }
     }
 

@@ -15,14 +15,7 @@ struct Condition {
     // For a qualitative attribute the position of a value in its list; otherwise the threshold.
     double value = 0.0;
 
-    bool satisfiedBy(double v) const {
-        switch (relation) {
-            case Relation::AtLeast: return v >= value;
-            case Relation::AtMost: return v <= value;
-            case Relation::Equal: return v == value;
-        }
-        return false;
-    }
+    bool satisfiedBy(double v) const { return relationHolds(relation, v, value); }
     bool satisfiedBy(const Example& example) const {
         return satisfiedBy(example.values[static_cast<size_t>(attribute->position)].number);
     }

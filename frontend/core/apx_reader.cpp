@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "infotable/apx_extension.h"
+#include "formats/apx/apx_extension.h"
 #include "formats/apx/apx_grammar.h"
 
 namespace tessel::frontend {

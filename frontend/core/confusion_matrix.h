@@ -7,18 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/cls/cls_reader.h"
+
 namespace tessel::frontend {
 
-// One entry of a classification file: an assignment of one part (a class, maybe with a mark
-// before it) or two parts (mark, class, class, mark), and the rules that were used.
-struct ClassificationRecord {
-    int parts = 1;
-    std::string firstMark;
-    std::string firstClass;
-    std::string secondClass;
-    std::string secondMark;
-    std::vector<int> usedRules;
-};
+using cls::ClassificationRecord;
 
 class ConfusionMatrix {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/core/cls_reader.h"
+#include "formats/cls/cls_reader.h"
 #include "frontend/core/scratch_folder.h"
 #include "infotable/cmdline_parser/isf_reader.h"
 #include "infotable/numbers.h"
@@ -105,7 +105,7 @@ bool CReductDoc::open(const std::string& isf, ModuleRunner& runner) {
         if (r == RunOutcome::NotStarted) ui.showMessage(kReductsNotFound, MessageIcon::None);
         if (r != RunOutcome::Done) return false;
     }
-    if (!readReductFile(rdx, reducts)) {
+    if (!rdx::readReductFile(rdx, reducts)) {
         ui.showMessage("Cannot open file " + rdx + ".", MessageIcon::Error);
         return false;
     }
@@ -213,7 +213,7 @@ bool CRulesDoc::openClassification(const std::string& testIsf, const std::string
     resultFile = cls;
     if (!loadProblemFileOrReport(testIsf, ui)) return false;
     if (!readRules(rls, ui)) return false;
-    if (readClassificationFile(cls, classification, ReaderScratch().path()) != 1) {
+    if (cls::readClassificationFile(cls, classification, ReaderScratch().path()) != 1) {
         ui.showMessage(printf1("Syntax error in classification file %s", cls), MessageIcon::Error);
         return false;
     }

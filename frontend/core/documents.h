@@ -9,7 +9,7 @@
 #include "frontend/core/apx_reader.h"
 #include "frontend/core/confusion_matrix.h"
 #include "frontend/core/project.h"
-#include "frontend/core/rdx_reader.h"
+#include "formats/rdx/rdx_reader.h"
 #include "frontend/core/rls_reader.h"
 #include "frontend/core/runner.h"
 #include "infotable/stream_reader.h"
@@ -50,7 +50,7 @@ public:
     ResultKind kind() const override { return ResultKind::Reducts; }
     bool open(const std::string& isf, ModuleRunner& runner);
 
-    ReductSet reducts;
+    rdx::ReductSet reducts;
     std::vector<std::string> attributeNames;  // the problem file's attributes, in declaration order
 };
 

@@ -1,5 +1,5 @@
 // The project: problem files (information tables) and, under each, the result files that the
-// modules produced for it. Stored in a .brx project file.
+// modules produced for it. Stored in a .brx project file (formats/brx).
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/brx/brx_file.h"
+
 namespace tessel::frontend {
 
-// Stored in project files: the numbers are fixed.
-enum class ResultKind : int32_t {
-    Approximations = 2, Reducts = 3, Rules = 4, Classification = 5,
-    CrossValidation = 6,  // the results file of a 10-fold cross-validation
-};
+using brx::ResultKind;
 
 class ResultDocument;
 

@@ -38,15 +38,12 @@ public:
     void remark(const std::string&, const std::string& text) override { header_.comments.push_back(text); }
 
     void rule(const rls::WrittenRule& written) override {
+        // Names count letter case here.
         Rule rule;
-        std::optional<RuleCondition> conclusion = resolve(written.conclusion);
-        if (!conclusion) {
+        if (!rls::placeRule(written, table_.attributes, rls::NameMatch::Exact, rule.conditions)) {
             reject("syntax error");
             return;
         }
-        rule.conditions.push_back(*conclusion);
-        for (const rls::WrittenCondition& c : written.premise)
-            if (std::optional<RuleCondition> resolved = resolve(c)) rule.conditions.push_back(*resolved);
         rules_.push_back(std::move(rule));
     }
 
@@ -60,16 +57,6 @@ public:
     }
 
 private:
-    std::optional<RuleCondition> resolve(const rls::WrittenCondition& written) const {
-        const std::optional<rls::PlacedCondition> placed = rls::placeCondition(written, table_.attributes, false);
-        if (!placed) return std::nullopt;
-        RuleCondition c;
-        c.attribute = placed->attribute;
-        c.relation = written.relation;
-        c.value = placed->value;
-        return c;
-    }
-
     const TableHeader& table_;
     RulesHeader& header_;
     RuleSet& rules_;

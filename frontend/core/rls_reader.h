@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/rls/rls_conditions.h"
 #include "formats/rls/rls_grammar.h"
 #include "infotable/stream_reader.h"
 
@@ -17,11 +18,8 @@ struct RulesHeader {
     int ruleCount = 0;
 };
 
-struct RuleCondition {
-    int attribute = 0;  // position in the problem file's attribute list
-    double value = 0;   // qualitative: position of the value in the attribute's list, or -1
-    Relation relation = Relation::AtLeast;
-};
+// A condition placed in the problem file's table: the attribute's position in its attribute list.
+using RuleCondition = rls::PlacedCondition;
 
 struct Rule {
     // Element 0 is the conclusion, elements 1 onwards the premise conditions in written order.

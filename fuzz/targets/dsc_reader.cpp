@@ -1,11 +1,11 @@
 // The discretisation table reader.
-#include "discretisator/dsc_reader.h"
+#include "formats/dsc/dsc_reader.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* in = tessel::fuzz::openInput(data, size);
-    tessel::discretisator::DiscretisationTable table;
-    (void)tessel::discretisator::readDiscretisationTable(in, tessel::fuzz::sink(), table);
+    tessel::dsc::DiscretisationTable table;
+    (void)tessel::dsc::readDiscretisationTable(in, tessel::fuzz::sink(), table);
     std::fclose(in);
     return 0;
 }

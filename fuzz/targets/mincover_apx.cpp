@@ -1,6 +1,6 @@
 // mincover's approximation file reader, against a table of twelve examples.
 #include "fuzz/fuzz_support.h"
-#include "rules/mincover/mincover_apx.h"
+#include "formats/apx/mincover_apx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = tessel::fuzz::writeInput(data, size, "input.apx");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/core/apx_reader.h"
-#include "frontend/core/cls_reader.h"
+#include "formats/cls/cls_reader.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -18,8 +18,8 @@ const std::string kLong(10u << 20, 'A');
 TEST(LongToken, ClassificationFileWithA10MegabyteLine) {
     TempDir dir;
     const auto file = dir.write("t.cls", "[FILEINFO]\n" + kLong + "\n[CLASSIFICATION]\n1: 1\nDecision: A\n");
-    std::vector<tessel::frontend::ClassificationRecord> records;
-    EXPECT_EQ(tessel::frontend::readClassificationFile(file.string(), records), 1);
+    std::vector<tessel::cls::ClassificationRecord> records;
+    EXPECT_EQ(tessel::cls::readClassificationFile(file.string(), records), 1);
     EXPECT_EQ(records.size(), 1u);
 }
 

@@ -231,6 +231,34 @@ TEST(Numbers, ExtractionReadsAsAStreamInTheClassicLocale) {
     }
 }
 
+// Runs of digits as the APX and CLS scanners read them: never wrapping, by either rule for long runs.
+TEST(Numbers, DigitRunsSaturateOrKeepTheirLeadingDigits) {
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    const struct {
+        const char* digits;
+        long long cap;
+        LongDigitRun rule;
+        long long value;
+    } cases[] = {
+        {"0", kMax, LongDigitRun::Saturate, 0},
+        {"0042", 100, LongDigitRun::Saturate, 42},
+        {"2147483647", 2147483647, LongDigitRun::Saturate, 2147483647},
+        {"2147483648", 2147483647, LongDigitRun::Saturate, 2147483647},
+        {"99999999999999999999999", 2147483647, LongDigitRun::Saturate, 2147483647},
+        {"9223372036854775807", kMax, LongDigitRun::Saturate, kMax},
+        {"9223372036854775808", kMax, LongDigitRun::Saturate, kMax},
+        {"123456789012345678901234567890", kMax, LongDigitRun::Saturate, kMax},
+        {"999999999999", 1000000000000LL, LongDigitRun::KeepLeading, 999999999999LL},
+        {"1000000000000", 1000000000000LL, LongDigitRun::KeepLeading, 1000000000000LL},
+        // The value is below the cap until the thirteenth digit: thirteen digits are kept.
+        {"12345678901234567890", 1000000000000LL, LongDigitRun::KeepLeading, 1234567890123LL},
+        {"99999999999999999999", 1000000000000LL, LongDigitRun::KeepLeading, 9999999999999LL},
+        // A digit that would overflow ends the run even below the cap.
+        {"99999999999999999999", kMax, LongDigitRun::KeepLeading, 999999999999999999LL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readDigitRun(c.digits, c.cap, c.rule), c.value) << c.digits;
+}
+
 // The C library's locale decides what printf and strtod do with a decimal mark; these must not care.
 TEST(Numbers, SameInACommaLocale) {
     if (!test::useCommaLocale(LC_NUMERIC)) GTEST_SKIP() << test::kNoCommaLocale;

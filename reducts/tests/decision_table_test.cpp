@@ -1,5 +1,4 @@
-// Reading the boundary lists of APX files, the attribute records and rows, the checks of the
-// decision-table preparation and the log, in memory.
+// The attribute records and rows, the checks of the decision-table preparation and the log, in memory.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +6,6 @@
 #include <limits>
 #include <sstream>
 
-#include "reducts/apx_boundary.h"
 #include "reducts/decision_table.h"
 #include "reducts/tests/fixtures.h"
 #include "testsupport/testsupport.h"
@@ -36,50 +34,6 @@ private:
     std::size_t size_ = 0;
     std::FILE* file_;
 };
-
-using fixtures::kWorkedApx;
-
-TEST(ApxBoundary, ReadsEveryBoundaryListByStreamExtraction) {
-    struct Case {
-        const char* what;
-        std::string text;
-        ApxBoundaryStatus status;
-        std::vector<long long> boundary;
-    };
-    const std::vector<Case> cases = {
-        {"worked example, both unions", kWorkedApx, ApxBoundaryStatus::Ok, {1, 2, 1, 2}},
-        {"numbers across line breaks", "Boundary\n1 2\n\n3 \nAt least X\nBoundary\n4 \n[END]\n",
-         ApxBoundaryStatus::Ok, {0, 1, 2, 3}},
-        {"empty list before the next heading", "Boundary\n\nAt least GOOD\nBoundary\n5 \n\n[END]\n",
-         ApxBoundaryStatus::Ok, {4}},
-        {"text right after a number starts the next line", "Boundary\n3 4x\nBoundary\n6\n[END]",
-         ApxBoundaryStatus::Ok, {2, 3, 5}},
-        {"Windows line ends", "Boundary\r\n1 2 \r\n\r\n[END]\r\n", ApxBoundaryStatus::Ok, {0, 1}},
-        {"only a whole line Boundary counts", "Boundary \n7\n Boundary\n8\nBoundaryX\n9\n[END]\n",
-         ApxBoundaryStatus::Ok, {}},
-        {"list ends the file after its line break", "Boundary\n1 2 \n", ApxBoundaryStatus::UnexpectedEnd, {0, 1}},
-        {"list ends the file inside its line", "[Approximations]\nBoundary\n1 2", ApxBoundaryStatus::UnexpectedEnd,
-         {0, 1}},
-        {"heading at the very end", "Boundary\n", ApxBoundaryStatus::UnexpectedEnd, {}},
-        {"no boundary at all", "[FILEINFO]\n[END]\n", ApxBoundaryStatus::Ok, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::istringstream in(c.text);
-        std::vector<long long> boundary;
-        EXPECT_EQ(readApxBoundary(in, boundary), c.status);
-        EXPECT_EQ(boundary, c.boundary);
-    }
-}
-
-TEST(ApxBoundary, MissingFileAndFolderCannotBeOpened) {
-    TempDir dir;
-    std::vector<long long> boundary;
-    EXPECT_EQ(readApxBoundary((dir / "none.apx").string(), boundary), ApxBoundaryStatus::CannotOpen);
-    EXPECT_EQ(readApxBoundary(dir.path().string(), boundary), ApxBoundaryStatus::CannotOpen);
-    EXPECT_EQ(readApxBoundary(dir.write("t.apx", kWorkedApx).string(), boundary), ApxBoundaryStatus::Ok);
-    EXPECT_EQ(boundary.size(), 4u);
-}
 
 Attribute& addAttribute(InformationTable& t, const std::string& name, AttributeKind kind, Preference pref,
                         bool active = true) {

@@ -10,7 +10,7 @@
 
 #include "infotable/format.h"
 #include "infotable/stream_reader.h"
-#include "rules/mincover/mincover_apx.h"
+#include "formats/apx/mincover_apx.h"
 #include "rules/mincover/mincover_induction.h"
 #include "formats/rls/rls_writer.h"
 

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "foldtest/folds.h"
-#include "frontend/core/cls_reader.h"
+#include "formats/cls/cls_reader.h"
 #include "frontend/core/documents.h"
 #include "frontend/core/module_commands.h"
 #include "frontend/core/project.h"

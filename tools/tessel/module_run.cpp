@@ -16,7 +16,7 @@
 #include "frontend/core/confusion_matrix.h"
 #include "frontend/core/documents.h"
 #include "frontend/core/module_commands.h"
-#include "frontend/core/rdx_reader.h"
+#include "formats/rdx/rdx_reader.h"
 #include "frontend/core/runner.h"
 #include "frontend/core/scratch_folder.h"
 #include "infotable/format.h"
@@ -196,8 +196,8 @@ std::string headline(ResultKind kind, const std::string& resultFile, const std::
             return q.empty() ? std::string() : "quality of sorting " + q;
         }
         case ResultKind::Reducts: {
-            fe::ReductSet set;
-            if (!fe::readReductFile(resultFile, set)) return {};
+            rdx::ReductSet set;
+            if (!rdx::readReductFile(resultFile, set)) return {};
             return plural(static_cast<long>(set.reducts.size()), "reduct", "reducts");
         }
         case ResultKind::Rules:

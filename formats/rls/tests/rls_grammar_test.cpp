@@ -353,7 +353,8 @@ TEST(PlaceCondition, FindsTheAttributeAndReadsTheValueByItsKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.attribute) + " " + c.value);
         const std::optional<PlacedCondition> placed =
-            placeCondition(WrittenCondition{c.attribute, Relation::AtLeast, c.value}, attributes, c.ignoringCase);
+            placeCondition(WrittenCondition{c.attribute, Relation::AtLeast, c.value}, attributes,
+                           c.ignoringCase ? NameMatch::IgnoringCase : NameMatch::Exact);
         ASSERT_EQ(placed.has_value(), c.position >= 0);
         if (!placed) continue;
         EXPECT_EQ(placed->attribute, c.position);

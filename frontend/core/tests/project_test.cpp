@@ -14,75 +14,33 @@
 namespace tessel::frontend {
 namespace {
 
-// A project archive built by hand: little-endian integers, length-prefixed strings.
-std::string le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string shortString(const std::string& s) { return std::string(1, char(s.size())) + s; }
-
-TEST(ProjectFile, WritesTheArchiveByteForByteAndReadsItBack) {
+// The project document through its file (the bytes themselves are tested in formats/brx): a
+// classification keeps its rules and test file, and a refused file appends nothing.
+TEST(ProjectFile, ReadsBackWhatItWritesAndRefusesABrokenFileWhole) {
     CProjectDoc doc;
     ProblemFile& p = doc.addProblemFile("/d/t.isf");
     p.attachResult("/d/t.apx", ResultKind::Approximations);
     p.attachResult("/d/t.cls", ResultKind::Classification, nullptr, "/d/u.isf", "/d/t.rls");
     doc.addProblemFile("/d/empty.isf");
-
-    std::string expected = le32(2) + shortString("/d/t.isf") + le32(2) + shortString("/d/t.apx") + le32(2) +
-                           shortString("/d/t.cls") + le32(5) + shortString("/d/t.rls") + shortString("/d/u.isf") +
-                           shortString("/d/empty.isf") + le32(0);
-    EXPECT_EQ(doc.serialize(), expected);
+    const std::string bytes = doc.serialize();
 
     CProjectDoc back;
+    back.addProblemFile("/kept.isf");
     std::string error;
-    ASSERT_TRUE(back.deserialize(expected, error)) << error;
-    ASSERT_EQ(back.problems.size(), 2u);
-    const ResultFile& cls = *back.problems[0]->results[1];
+    ASSERT_TRUE(back.deserialize(bytes, error)) << error;
+    ASSERT_EQ(back.problems.size(), 3u);  // appended to what the project held
+    const ResultFile& cls = *back.problems[1]->results[1];
     EXPECT_EQ(cls.kind, ResultKind::Classification);
     EXPECT_EQ(cls.rulesFile, "/d/t.rls");
     EXPECT_EQ(cls.testFile, "/d/u.isf");
-    EXPECT_EQ(back.problems[1]->path, "/d/empty.isf");
-    EXPECT_EQ(back.serialize(), expected);
-}
+    EXPECT_TRUE(back.problems[1]->results[0]->rulesFile.empty());
+    EXPECT_EQ(back.problems[2]->path, "/d/empty.isf");
 
-TEST(ProjectFile, LongStringsTakeTheWiderLengthPrefixes) {
-    struct Case { size_t length; std::string prefix; } cases[] = {
-        {254, std::string("\xfe", 1)},
-        {255, std::string("\xff\xff\x00", 3)},
-        {65533, std::string("\xff\xfd\xff", 3)},
-        {65534, std::string("\xff\xff\xff", 3) + le32(65534)},
-        {70000, std::string("\xff\xff\xff", 3) + le32(70000)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.length);
-        CProjectDoc doc;
-        std::string path(c.length, 'p');
-        doc.addProblemFile(path);
-        std::string bytes = doc.serialize();
-        EXPECT_EQ(bytes, le32(1) + c.prefix + path + le32(0));
-        CProjectDoc back;
-        std::string error;
-        ASSERT_TRUE(back.deserialize(bytes, error));
-        EXPECT_EQ(back.problems[0]->path, path);
-    }
-}
-
-TEST(ProjectFile, ReadsTheSixteenBitFormAndRefusesFilesOfTheWrongLength) {
-    // 0xFF, 0xFFFE announces 16-bit characters; the length prefix follows again.
-    std::string wide = le32(1) + std::string("\xff\xfe\xff\x03", 4) + std::string("a\0/\0\xe9\0", 6) + le32(0);
-    CProjectDoc doc;
-    std::string error;
-    ASSERT_TRUE(doc.deserialize(wide, error)) << error;
-    EXPECT_EQ(doc.problems[0]->path, "a/\xc3\xa9");
-
-    CProjectDoc good;
-    good.addProblemFile("/x.isf").attachResult("/x.rls", ResultKind::Rules);
-    std::string bytes = good.serialize();
-    for (std::string bad : {bytes.substr(0, bytes.size() - 1), bytes + "x", std::string("\x01\x00", 2),
-                            le32(0xffffffff)}) {
-        CProjectDoc d;
-        d.addProblemFile("/kept.isf");
-        EXPECT_FALSE(d.deserialize(bad, error));
-        EXPECT_EQ(error, "Unexpected file format.");
-        EXPECT_EQ(d.problems.size(), 1u);  // nothing appended
-    }
+    CProjectDoc refused;
+    refused.addProblemFile("/kept.isf");
+    EXPECT_FALSE(refused.deserialize(bytes + "x", error));
+    EXPECT_EQ(error, "Unexpected file format.");
+    EXPECT_EQ(refused.problems.size(), 1u);  // nothing appended
 }
 
 TEST(ProjectFile, SavesThroughATemporaryFileAndLoads) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/core/apx_reader.h"
-#include "frontend/core/cls_reader.h"
 #include "frontend/core/documents.h"
-#include "frontend/core/rdx_reader.h"
 #include "frontend/core/rls_reader.h"
 #include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
@@ -23,66 +21,21 @@ protected:
     std::filesystem::path old_;
 };
 
-using ClsReader = InScratchFolder;
-
-TEST_F(ClsReader, ReadsEveryFormOfEntry) {
-    dir_.write("t.cls",
-               "[FILEINFO]\nInput: t.isf\nRules: t.rls\n\n[CLASSIFICATION]\n"
-               "1: \nDecision: GOOD\n"
-               "2: 1, 4\nDecision: >BAD, GOOD<\n"
-               "3: 2\nDecision: <MEDIUM\n"
-               "4: 7\nDecision: <BAD, very-good>\n");
-    std::vector<ClassificationRecord> r;
-    ASSERT_EQ(readClassificationFile("t.cls", r), 1);
-    ASSERT_EQ(r.size(), 4u);
-    EXPECT_EQ(r[0].parts, 1);
-    EXPECT_EQ(r[0].firstMark, "");
-    EXPECT_EQ(r[0].firstClass, "GOOD");
-    EXPECT_TRUE(r[0].usedRules.empty());
-    EXPECT_EQ(r[1].parts, 2);
-    EXPECT_EQ(r[1].usedRules, (std::vector<int>{1, 4}));
-    EXPECT_EQ(r[1].firstMark, ">");
-    EXPECT_EQ(r[1].firstClass, "BAD");
-    EXPECT_EQ(r[1].secondClass, "GOOD");
-    EXPECT_EQ(r[1].secondMark, "<");
-    EXPECT_EQ(r[2].firstMark, "<");
-    EXPECT_EQ(r[2].firstClass, "MEDIUM");
-    EXPECT_EQ(r[3].secondClass, "very-good");
-    EXPECT_EQ(r[3].secondMark, ">");
-    EXPECT_EQ(assignmentText(r[0]), "GOOD");
-    EXPECT_EQ(assignmentText(r[1]), ">BAD, GOOD<");
-    EXPECT_EQ(assignmentText(r[2]), "<MEDIUM");
-}
-
-TEST_F(ClsReader, RejectsWhatTheGrammarDoesNotTake) {
-    struct Case { const char* name; const char* text; } cases[] = {
-        {"no entry (a rejected rules file)", "[FILEINFO]\nInput: t.isf\n[CLASSIFICATION]\n"},
-        {"no [FILEINFO]", "[CLASSIFICATION]\n1: \nDecision: A\n"},
-        {"no information line", "[FILEINFO]\n[CLASSIFICATION]\n1: \nDecision: A\n"},
-        {"class name with a dot", "[FILEINFO]\nx\n[CLASSIFICATION]\n1: \nDecision: A.B\n"},
-        {"class name with a plus", "[FILEINFO]\nx\n[CLASSIFICATION]\n1: \nDecision: A+B\n"},
-        {"two parts without the closing mark", "[FILEINFO]\nx\n[CLASSIFICATION]\n1: \nDecision: <A, B\n"},
+// The assignment column of the classification view, one case per form of a CLS entry.
+TEST(AssignmentText, EveryFormOfEntry) {
+    auto record = [](int parts, const char* m1, const char* c1, const char* c2, const char* m2) {
+        ClassificationRecord r;
+        r.parts = parts;
+        r.firstMark = m1;
+        r.firstClass = c1;
+        r.secondClass = c2;
+        r.secondMark = m2;
+        return r;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dir_.write("t.cls", c.text);
-        std::vector<ClassificationRecord> r;
-        EXPECT_EQ(readClassificationFile("t.cls", r), -1);
-        EXPECT_NE(test::readFile(dir_ / "output.tmp").find("syntax error"), std::string::npos);
-    }
-    std::vector<ClassificationRecord> r;
-    EXPECT_EQ(readClassificationFile("missing.cls", r), -1);
+    EXPECT_EQ(assignmentText(record(1, "", "GOOD", "", "")), "GOOD");
+    EXPECT_EQ(assignmentText(record(2, ">", "BAD", "GOOD", "<")), ">BAD, GOOD<");
+    EXPECT_EQ(assignmentText(record(1, "<", "MEDIUM", "", "")), "<MEDIUM");
 }
-
-TEST_F(ClsReader, EntriesEndingWithALineBreakAreAllRead) {
-    // The filling pass starts afresh, whatever mode the counting pass ended in.
-    dir_.write("t.cls", "[FILEINFO]\r\nx\r\n[CLASSIFICATION]\r\n1: 3\r\nDecision: A\r\n2: \r\nDecision: B\r\n\r\n");
-    std::vector<ClassificationRecord> r;
-    ASSERT_EQ(readClassificationFile("t.cls", r), 1);
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[1].firstClass, "B");
-}
-
 
 // Two classes, three examples; example 3 is inactive (its dominance rows are empty). The accuracy
 // section states values that do not follow from the lists: the reader must not take them.
@@ -310,24 +263,6 @@ TEST_F(RlsReader, RulesWithoutInformationAndRejectedFiles) {
     dir_.write("t.rls", "[FILEINFO]\nInput: t.isf\n\n[RULES]\n1: ( PRICE >= 1 ) => \n");
     EXPECT_EQ(readRulesFile("t.rls", rulesTable(), h, rules), -1);
     EXPECT_EQ(readRulesFile("missing.rls", rulesTable(), h, rules), -1);
-}
-
-TEST(RdxReader, TakesTheNamesBetweenBraces) {
-    test::TempDir dir;
-    dir.write("one.rdx", "Attributes: {a1, b,c}\n");
-    ReductSet s;
-    ASSERT_TRUE(readReductFile((dir / "one.rdx").string(), s));
-    EXPECT_EQ(s.attributes, (std::vector<std::string>{"A1", " B", "C"}));
-    EXPECT_TRUE(s.reducts.empty());
-
-    dir.write("t.rdx", "{a,b,c}\nline 2\nline 3\nline 4\n{a,b}\n{c,}\n{x,,y}\nno braces\n");
-    ASSERT_TRUE(readReductFile((dir / "t.rdx").string(), s));
-    ASSERT_EQ(s.reducts.size(), 4u);
-    EXPECT_EQ(s.reducts[0], (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(s.reducts[1], (std::vector<std::string>{"C"}));
-    EXPECT_EQ(s.reducts[2], (std::vector<std::string>{"X", "", "Y"}));
-    EXPECT_TRUE(s.reducts[3].empty());
-    EXPECT_FALSE(readReductFile((dir / "missing.rdx").string(), s));
 }
 
 }  // namespace

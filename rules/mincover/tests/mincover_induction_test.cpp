@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "system/bits.h"
-#include "rules/mincover/mincover_apx.h"
+#include "formats/apx/mincover_apx.h"
 #include "formats/rls/rls_writer.h"
 #include "testsupport/rule_tables.h"
 #include "testsupport/testsupport.h"

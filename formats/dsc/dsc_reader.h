@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel::discretisator {
+namespace tessel::dsc {
 
 struct Interval {
     std::string low;
@@ -28,4 +28,4 @@ struct DiscretisationTable {
 // prints "syntax error" on standard error and false is returned.
 bool readDiscretisationTable(std::FILE* dsc, std::FILE* unmatched, DiscretisationTable& table);
 
-}  // namespace tessel::discretisator
+}  // namespace tessel::dsc

@@ -1,12 +1,12 @@
-#include "reducts/apx_boundary.h"
+#include "formats/apx/apx_boundary.h"
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 
-namespace tessel::reducts {
+namespace tessel::apx {
 
-ApxBoundaryStatus readApxBoundary(std::istream& in, std::vector<long long>& boundary) {
+BoundaryStatus readBoundary(std::istream& in, std::vector<long long>& boundary) {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();  // files written on Windows
@@ -18,21 +18,21 @@ ApxBoundaryStatus readApxBoundary(std::istream& in, std::vector<long long>& boun
                 boundary.push_back(number > LLONG_MIN ? number - 1 : number);
                 continue;
             }
-            if (in.eof()) return ApxBoundaryStatus::UnexpectedEnd;
+            if (in.eof()) return BoundaryStatus::UnexpectedEnd;
             in.clear();
             break;
         }
     }
-    return ApxBoundaryStatus::Ok;
+    return BoundaryStatus::Ok;
 }
 
-ApxBoundaryStatus readApxBoundary(const std::string& path, std::vector<long long>& boundary) {
+BoundaryStatus readBoundary(const std::string& path, std::vector<long long>& boundary) {
     std::error_code ec;
     // A folder opens as a stream on some systems but can never be read.
-    if (std::filesystem::is_directory(path, ec)) return ApxBoundaryStatus::CannotOpen;
+    if (std::filesystem::is_directory(path, ec)) return BoundaryStatus::CannotOpen;
     std::ifstream in(path);
-    if (!in) return ApxBoundaryStatus::CannotOpen;
-    return readApxBoundary(in, boundary);
+    if (!in) return BoundaryStatus::CannotOpen;
+    return readBoundary(in, boundary);
 }
 
-}  // namespace tessel::reducts
+}  // namespace tessel::apx

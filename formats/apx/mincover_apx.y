@@ -3,7 +3,7 @@
 // block matched with its union by direction and exact name.
 #include <string>
 
-#include "rules/mincover/mincover_apx_context.h"
+#include "formats/apx/mincover_apx_context.h"
 
 #define YYMAXDEPTH 10000000
 %}

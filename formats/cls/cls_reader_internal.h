@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/confusion_matrix.h"
+#include "formats/cls/cls_reader.h"
 
-namespace tessel::frontend {
+namespace tessel::cls {
 
-struct ClsScanState {
+struct ScanState {
     std::FILE* output = nullptr;  // where unmatched characters and the syntax error line go
     bool filling = false;         // counting pass or filling pass
     int entries = 0;
@@ -42,7 +42,4 @@ struct ClsScanState {
     }
 };
 
-// Digits to an int, saturating instead of overflowing.
-int clsNumber(const char* digits);
-
-}  // namespace tessel::frontend
+}  // namespace tessel::cls

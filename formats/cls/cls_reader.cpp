@@ -1,31 +1,21 @@
-#include "frontend/core/cls_reader.h"
+#include "formats/cls/cls_reader.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "cls_grammar.hpp"
-#include "frontend/core/cls_reader_internal.h"
+#include "formats/cls/cls_reader_internal.h"
 
 typedef void* yyscan_t;
-int cls_yylex_init_extra(tessel::frontend::ClsScanState* extra, yyscan_t* scanner);
+int cls_yylex_init_extra(tessel::cls::ScanState* extra, yyscan_t* scanner);
 void cls_yyset_in(FILE* in, yyscan_t scanner);
 void cls_yyset_out(FILE* out, yyscan_t scanner);
 int cls_yylex_destroy(yyscan_t scanner);
 
-namespace tessel::frontend {
-
-int clsNumber(const char* digits) {
-    long long v = 0;
-    for (const char* p = digits; *p; ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > INT_MAX) return INT_MAX;
-    }
-    return static_cast<int>(v);
-}
+namespace tessel::cls {
 
 namespace {
 
-bool parsePass(std::FILE* in, ClsScanState& state) {
+bool parsePass(std::FILE* in, ScanState& state) {
     yyscan_t scanner = nullptr;
     if (cls_yylex_init_extra(&state, &scanner) != 0) return false;
     cls_yyset_in(in, scanner);
@@ -45,12 +35,12 @@ int readClassificationFile(const std::string& path, std::vector<ClassificationRe
     // Without a writable current folder the copied characters are simply dropped.
     std::FILE* sink = out ? out : std::fopen("/dev/null", "w");
 
-    ClsScanState counting;
+    ScanState counting;
     counting.output = sink;
     bool ok = parsePass(in, counting);
     if (ok) {
         std::vector<ClassificationRecord> filled(static_cast<size_t>(counting.entries));
-        ClsScanState filling;
+        ScanState filling;
         filling.output = sink;
         filling.filling = true;
         filling.records = &filled;
@@ -63,4 +53,4 @@ int readClassificationFile(const std::string& path, std::vector<ClassificationRe
     return ok ? 1 : -1;
 }
 
-}  // namespace tessel::frontend
+}  // namespace tessel::cls

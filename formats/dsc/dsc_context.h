@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "discretisator/dsc_reader.h"
+#include "formats/dsc/dsc_reader.h"
 
-namespace tessel::discretisator {
+namespace tessel::dsc {
 
 struct DscContext {
     std::FILE* unmatched = nullptr;
@@ -39,4 +39,4 @@ struct DscContext {
     }
 };
 
-}  // namespace tessel::discretisator
+}  // namespace tessel::dsc

@@ -1,4 +1,4 @@
-#include "rules/mincover/mincover_apx.h"
+#include "formats/apx/mincover_apx.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Grammar of DSC files: entries of a name, ":" and a body of interval lines of two or three words.
 #include <cstdio>
 
-#include "discretisator/dsc_context.h"
+#include "formats/dsc/dsc_context.h"
 
 // Left recursion keeps the stack flat; the limit only guards against runaway input.
 #define YYMAXDEPTH 10000000
@@ -10,7 +10,7 @@
 
 %code requires {
 typedef void* yyscan_t;
-namespace tessel::discretisator { struct DscContext; }
+namespace tessel::dsc { struct DscContext; }
 }
 
 %code provides {
@@ -18,7 +18,7 @@ int dsclex(DSCSTYPE* value, yyscan_t scanner);
 }
 
 %code {
-static void dscerror(yyscan_t, tessel::discretisator::DscContext*, const char* message) {
+static void dscerror(yyscan_t, tessel::dsc::DscContext*, const char* message) {
     std::fprintf(stderr, "%s\n", message);
 }
 }
@@ -28,7 +28,7 @@ static void dscerror(yyscan_t, tessel::discretisator::DscContext*, const char* m
 %define api.prefix {dsc}
 %define api.value.type {int}
 %param {yyscan_t scanner}
-%parse-param {tessel::discretisator::DscContext* context}
+%parse-param {tessel::dsc::DscContext* context}
 
 %token NAME COLON VALUE NEWLINE
 

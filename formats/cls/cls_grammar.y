@@ -1,17 +1,17 @@
 %{
 // Grammar of classification files, run twice: a counting pass and a filling pass.
-#include "frontend/core/cls_reader_internal.h"
+#include "formats/cls/cls_reader_internal.h"
 %}
 
 %code requires {
-#include "frontend/core/cls_reader_internal.h"
+#include "formats/cls/cls_reader_internal.h"
 }
 
 %define api.pure full
 %expect 0
 %define api.prefix {cls_}
 %define api.token.prefix {CLS_}
-%parse-param { void* scanner } { tessel::frontend::ClsScanState* state }
+%parse-param { void* scanner } { tessel::cls::ScanState* state }
 %lex-param { void* scanner }
 
 %union {
@@ -25,7 +25,7 @@
 
 %{
 int cls_lex(CLS_STYPE* yylval_param, void* yyscanner);
-static void cls_error(void*, tessel::frontend::ClsScanState* state, const char*) { state->syntaxError(); }
+static void cls_error(void*, tessel::cls::ScanState* state, const char*) { state->syntaxError(); }
 %}
 
 %%

@@ -1,10 +1,10 @@
-#include "reducts/rdx_writer.h"
+#include "formats/rdx/rdx_writer.h"
 
 #include <cstdio>
 
 #include "infotable/numbers.h"
 
-namespace tessel::reducts {
+namespace tessel::rdx {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::string formatRdx(const bits::Words& core, const BitSetBlock& reducts, const
     return out;
 }
 
-}  // namespace tessel::reducts
+}  // namespace tessel::rdx

@@ -1,7 +1,7 @@
 // The APX text: a small table line for line, the report form, and the formatting edge cases.
 #include <gtest/gtest.h>
 
-#include "approx/apx_writer.h"
+#include "formats/apx/apx_writer.h"
 #include "testsupport/table_builder.h"
 #include "testsupport/small_table.h"
 

@@ -1,10 +1,10 @@
-#include "approx/apx_writer.h"
+#include "formats/apx/apx_writer.h"
 
 #include <charconv>
 #include <cstring>
 
 #include "system/files.h"
-#include "infotable/apx_extension.h"
+#include "formats/apx/apx_extension.h"
 #include "infotable/numbers.h"
 
 namespace tessel {
@@ -118,6 +118,17 @@ void putUnionTitle(OutBuffer& out, const InformationTable& table, const Decision
     out.put('\n');
 }
 
+// A section with a block per union: its title line, what putBlock writes of it, and a blank line.
+template <class PutBlock>
+void putUnionSection(OutBuffer& out, const ApxContent& c, std::string_view heading, PutBlock putBlock) {
+    out.put(heading);
+    for (size_t i = 0; i < c.unions.size(); ++i) {
+        putUnionTitle(out, c.table, c.unions[i]);
+        putBlock(c.unions[i], c.approximations[i]);
+        out.put("\n\n");
+    }
+}
+
 void putExampleInfo(OutBuffer& out, const ApxContent& c) {
     const InformationTable& t = c.table;
     const Attribute* d = t.decisionAttribute();
@@ -212,40 +223,27 @@ void putApx(OutBuffer& out, const ApxContent& c, bool report) {
         out.put("\n\n");
     }
 
-    out.put("[Cumulated decision classes]\n");
-    for (const DecisionUnion& u : c.unions) {
-        putUnionTitle(out, t, u);
+    putUnionSection(out, c, "[Cumulated decision classes]\n", [&](const DecisionUnion& u, const UnionApproximation&) {
         numbers.putSet(out, u.members);
-        out.put("\n\n");
-    }
-
-    out.put("[Approximations]\n");
-    for (size_t i = 0; i < c.unions.size(); ++i) {
-        const UnionApproximation& a = c.approximations[i];
-        putUnionTitle(out, t, c.unions[i]);
+    });
+    putUnionSection(out, c, "[Approximations]\n", [&](const DecisionUnion&, const UnionApproximation& a) {
         out.put("Lower Approximation\n");
         numbers.putSet(out, a.lower);
         out.put("\nUpper Approximation\n");
         numbers.putSet(out, a.upper);
         out.put("\nBoundary\n");
         numbers.putSet(out, a.boundary);
-        out.put("\n\n");
-    }
-
-    out.put("[Accuracy of approximation]\n");
-    for (size_t i = 0; i < c.unions.size(); ++i) {
-        const UnionApproximation& a = c.approximations[i];
-        putUnionTitle(out, t, c.unions[i]);
+    });
+    putUnionSection(out, c, "[Accuracy of approximation]\n", [&](const DecisionUnion& u, const UnionApproximation& a) {
         if (std::optional<double> acc = accuracy(a)) out.putFixed(*acc);
         else out.put('0');
         out.put(' ');
-        out.putInt(c.unions[i].memberCount);
+        out.putInt(u.memberCount);
         out.put(' ');
         out.putInt(a.lowerCount);
         out.put(' ');
         out.putInt(a.upperCount);
-        out.put("\n\n");
-    }
+    });
 
     out.put("[Quality of sorting]\n");
     out.putFixed(c.quality);

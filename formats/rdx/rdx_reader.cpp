@@ -1,8 +1,8 @@
-#include "frontend/core/rdx_reader.h"
+#include "formats/rdx/rdx_reader.h"
 
 #include <fstream>
 
-namespace tessel::frontend {
+namespace tessel::rdx {
 
 namespace {
 
@@ -40,4 +40,4 @@ bool readReductFile(const std::string& path, ReductSet& set) {
     return true;
 }
 
-}  // namespace tessel::frontend
+}  // namespace tessel::rdx

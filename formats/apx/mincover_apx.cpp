@@ -1,8 +1,8 @@
-#include "rules/mincover/mincover_apx.h"
+#include "formats/apx/mincover_apx.h"
 
 #include <cstdio>
 
-#include "rules/mincover/mincover_apx_context.h"
+#include "formats/apx/mincover_apx_context.h"
 #include "mincover_apx_parser.hpp"
 
 typedef void* yyscan_t;

@@ -1,13 +1,22 @@
 // Reader of classification files (the classifier's result), for the front-end's views,
-// cross-validation and reclassification.
+// cross-validation and reclassification, and the record of one entry.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "frontend/core/confusion_matrix.h"
+namespace tessel::cls {
 
-namespace tessel::frontend {
+// One entry of a classification file: an assignment of one part (a class, maybe with a mark
+// before it) or two parts (mark, class, class, mark), and the rules that were used.
+struct ClassificationRecord {
+    int parts = 1;
+    std::string firstMark;
+    std::string firstClass;
+    std::string secondClass;
+    std::string secondMark;
+    std::vector<int> usedRules;
+};
 
 // Reads the entries of a classification file into records (one per entry, in file order).
 // Returns 1, or -1 when the file cannot be opened or the grammar rejects it. Characters that form
@@ -16,4 +25,4 @@ namespace tessel::frontend {
 int readClassificationFile(const std::string& path, std::vector<ClassificationRecord>& records,
                            const char* scratchPath = "output.tmp");
 
-}  // namespace tessel::frontend
+}  // namespace tessel::cls
