@@ -101,6 +101,10 @@ TEST(MincoverApx, Rejections) {
          555, "Error while parsing 'apx' file\nExample number 4 does not exist in the ISF file.\n"},
         {"example number zero", replaceAll(text, "At most BAD\n1 3 \n", "At most BAD\n0 3 \n"), 555,
          "Error while parsing 'apx' file\nExample number 0 does not exist in the ISF file.\n"},
+        // A run of digits far too long keeps its leading thirteen digits, which the message names.
+        {"example number of twenty digits",
+         replaceAll(text, "At most BAD\n1 3 \n", "At most BAD\n1 12345678901234567890 \n"), 555,
+         "Error while parsing 'apx' file\nExample number 1234567890123 does not exist in the ISF file.\n"},
         {"a union's block twice",
          replaceAll(text, "[Accuracy", text.substr(text.find("At least GOOD\nLower"),
                                                    text.find("[Accuracy") - text.find("At least GOOD\nLower")) +
