@@ -14,21 +14,33 @@ namespace tessel {
 
 MincoverApxResult readMincoverApproximations(const std::string& fileName, int exampleCount, UnionList& unions) {
     MincoverApxResult result;
-    std::FILE* in = std::fopen(fileName.c_str(), "r");
-    if (!in) {
+    auto unableToOpen = [&] {
         result.out = "Unable to open file: " + fileName + "\n";
         result.exitCode = 3;
         return result;
-    }
+    };
+    std::FILE* in = std::fopen(fileName.c_str(), "r");
+    if (!in) return unableToOpen();
     MincoverApxContext ctx;
     ctx.unions = &unions;
     ctx.exampleCount = exampleCount;
     yyscan_t scanner = nullptr;
     mincover_apx_lex_init_extra(&ctx, &scanner);
     mincover_apx_set_in(in, scanner);
-    int rc = mincover_apx_parse(scanner, &ctx);
+    int rc = 0;
+    bool unreadable = false;
+    try {
+        rc = mincover_apx_parse(scanner, &ctx);
+    } catch (const MincoverApxReadFailure&) {
+        // A folder, or a read error part way: the file cannot be used, as if it could not be opened.
+        unreadable = true;
+    }
     mincover_apx_lex_destroy(scanner);
     std::fclose(in);
+    if (unreadable) {
+        unions.clear();
+        return unableToOpen();
+    }
 
     result.out = std::move(ctx.echo);
     result.err = std::move(ctx.errors);

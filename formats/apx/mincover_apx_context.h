@@ -8,6 +8,9 @@
 
 namespace tessel {
 
+// Thrown by the scanner when its input cannot be read (flex would end the program instead).
+struct MincoverApxReadFailure {};
+
 struct MincoverApxContext {
     // Scanner state.
     bool approximationsReached = false;

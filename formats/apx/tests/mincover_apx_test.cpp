@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/small_table.h"
 #include "testsupport/testsupport.h"
 
@@ -128,11 +130,16 @@ TEST(MincoverApx, Rejections) {
     }
 }
 
-TEST(MincoverApx, MissingFile) {
-    UnionList unions;
-    MincoverApxResult r = readMincoverApproximations("/nonexistent/x.apx", 3, unions);
-    EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.out, "Unable to open file: /nonexistent/x.apx\n");
+// A file that is missing, and a folder (which opens but cannot be read), end the same way; the
+// scanner's read failure must not end the program.
+TEST(MincoverApx, MissingFileOrFolder) {
+    for (const std::string& name : {std::string("/nonexistent/x.apx"), std::filesystem::temp_directory_path().string()}) {
+        UnionList unions;
+        MincoverApxResult r = readMincoverApproximations(name, 3, unions);
+        EXPECT_EQ(r.exitCode, 3) << name;
+        EXPECT_EQ(r.out, "Unable to open file: " + name + "\n");
+        EXPECT_TRUE(unions.empty()) << name;
+    }
 }
 
 TEST(MincoverApx, NamesAndMatching) {
